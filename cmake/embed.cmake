@@ -1,0 +1,18 @@
+# Script mode: writes OUTPUT, a C++ source holding every file of FILES as a
+# byte array in namespace NAMESPACE. Names: file stem + "_png", and "_png_size".
+set(out "// Generated from the files in resources/; do not edit.\n#include <cstddef>\n\nnamespace ${NAMESPACE} {\n")
+foreach(f IN LISTS FILES)
+  get_filename_component(stem ${f} NAME_WE)
+  string(MAKE_C_IDENTIFIER ${stem} id)
+  file(READ ${f} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){16})" "\\1\n  " bytes "${bytes}")
+  string(APPEND out "extern const unsigned char ${id}_png[] = {\n  ${bytes}\n};\n")
+  string(APPEND out "extern const std::size_t ${id}_png_size = ${size};\n")
+endforeach()
+string(APPEND out "}  // namespace ${NAMESPACE}\n")
+file(WRITE ${OUTPUT}.tmp "${out}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

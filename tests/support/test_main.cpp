@@ -1,0 +1,31 @@
+// GoogleTest entry for tests that run under Wine.
+//
+// Inside a Wine virtual desktop (`explorer /desktop=...`) the explorer process
+// exits 0 whatever the test returns and the console may not reach ctest, so
+// tools/wine-test.sh passes CW_LOG_FILE and CW_RESULT_FILE: the output goes to
+// the log and the exit code to the result file, which the script reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  const char* log = std::getenv("CW_LOG_FILE");
+  if (log && *log) {
+    std::freopen(log, "w", stdout);
+    std::freopen(log, "a", stderr);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+  }
+  testing::InitGoogleTest(&argc, argv);
+  int rc = RUN_ALL_TESTS();
+  const char* result = std::getenv("CW_RESULT_FILE");
+  if (result && *result) {
+    if (FILE* f = std::fopen(result, "w")) {
+      std::fprintf(f, "%d\n", rc);
+      std::fclose(f);
+    }
+  }
+  std::fflush(stdout);
+  return rc;
+}
