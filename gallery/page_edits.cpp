@@ -1,0 +1,7 @@
+#include "pages.h"
+
+namespace gallery {
+
+void createEditPage(HWND, const RECT&) {}
+
+}  // namespace gallery
