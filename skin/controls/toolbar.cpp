@@ -1,0 +1,8 @@
+// Toolbars.
+#include "skin/controls/toolbar.h"
+
+namespace skin {
+
+void ApplyToolbarSkin(int, HWND) {}
+
+}  // namespace skin

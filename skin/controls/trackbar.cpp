@@ -1,0 +1,8 @@
+// Trackbars.
+#include "skin/controls/trackbar.h"
+
+namespace skin {
+
+void ApplyTrackbarSkin(int, HWND) {}
+
+}  // namespace skin

@@ -1,0 +1,49 @@
+// Operations shared by the top-level window procedure, the frame renderer and
+// the control painters.
+#pragma once
+
+#include <windows.h>
+
+namespace skin {
+
+// Client rectangle in window coordinates: centred on each axis, a scroll bar
+// counted as 17 pixels on the axis it occupies.
+RECT clientAreaInWindow(HWND window);
+
+// 0 no border, 1 plain border (WS_BORDER), 2 sunken or raised edge.
+int borderKind(HWND window);
+
+// The colour and alpha that a see-through control's background is tinted with
+// ("Zqk_Szqk"/"Zqk_bjs"/"Zqk_bjstmd", "Kj_bjys"/"Kj_bjystmd", else white at
+// controlAlpha).
+struct BackgroundTint {
+  COLORREF colour = 0;
+  int alpha = 0;
+};
+BackgroundTint backgroundTintOf(HWND control);
+
+// A new bitmap of the control's client size showing what its background should
+// show (for the parents' pattern brushes). The caller owns (deletes) it.
+HBITMAP seeThroughBitmap(HWND control);
+
+// Copies a control's finished image into its window's backBuffer at the
+// control's window rectangle, leaving out pixels of keyColour and the
+// control's visible non-click-through children.
+void copyToBackBufferKeyed(HWND control, HDC image, COLORREF keyColour, bool viaContainer = false);
+
+// `dc` (or, when null, a new GetDC of the window) with the visible children
+// excluded from its clip region. A device context obtained here goes back
+// with ReleaseDC(window, dc).
+HDC GetDcExcludingChildren(HWND window, HDC dc = nullptr);
+// Like GetDcExcludingChildren, but skinned children (except edits and combo
+// edit parts) stay in; children with WS_EX_TRANSPARENT are never excluded.
+HDC GetDcExcludingUnskinnedChildren(HWND window, HDC dc = nullptr);
+
+// Copies the control's part of its window's back buffer onto the control. A
+// given device context stays the caller's (its clip region is restored).
+void RepaintFromBackBuffer(HWND control, bool viaContainerIndex, bool skinnedChildrenOnly, HDC dc = nullptr);
+
+// When the control's parent is a registered container, marks it for re-layout.
+void MarkParentForRelayout(HWND control);
+
+}  // namespace skin
