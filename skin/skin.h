@@ -24,8 +24,65 @@ struct BottomBarItem {
   COLORREF textColour = 0;
 };
 
-// The image skin of push buttons.
-class ButtonImage;
+// The image skin of push buttons: one picture per state (normal, hot, focus,
+// disabled), each cut into nine parts that are drawn around the button.
+//
+// Cut rule. A picture is cut at every column whose pixel in row 0 is opaque
+// magenta (ARGB 0xFFFF00FF) and at every row whose pixel in column 0 is opaque
+// magenta; those key columns and rows belong to no part. A picture cuts when
+// it has exactly two key columns and exactly two key rows, and every part
+// between them is at least 1 x 1 pixel:
+//
+//     1 | 6 | 3      1 top left     5 left edge
+//    ---+---+---     2 bottom left  6 top edge
+//     5 | 9 | 7      3 top right    7 right edge
+//    ---+---+---     4 bottom right 8 bottom edge
+//     2 | 8 | 4                     9 centre
+//
+// Corners are drawn at their natural size in the corners of the button; the
+// edges and the centre are tiled along the rest. A state whose picture is not
+// given, cannot be decoded or does not cut uses the normal parts; when the
+// normal picture does not cut, nothing is loaded. Loading decodes with GDI+,
+// so it needs the engine started (startEngine).
+class ButtonImage {
+ public:
+  enum State { Normal = 0, Hot = 1, Focus = 2, Disabled = 3 };
+
+  // One part: straight-alpha ARGB pixels (0xAARRGGBB), rows top to bottom.
+  struct Part {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned int> pixels;
+  };
+
+  ButtonImage() = default;
+
+  // Loads from encoded pictures (PNG or any format GDI+ decodes). Replaces
+  // what was loaded before; returns loaded().
+  bool load(const std::string& normal, const std::string& hot = std::string(),
+            const std::string& focus = std::string(), const std::string& disabled = std::string(),
+            std::optional<int> cornerSize = std::nullopt, std::optional<int> inset = std::nullopt);
+  bool loaded() const { return loaded_; }
+
+  // Corner size of the button's rounded shape (default 10) and the border
+  // width inside which the painter draws its overlays (default 3).
+  int cornerSize() const { return cornerSize_; }
+  int inset() const { return inset_; }
+
+  // Part k (1..9) of a state; an empty part for other numbers.
+  const Part& part(State state, int k) const;
+
+  // The rectangle the painter draws the parts into.
+  void setTarget(int x, int y, int width, int height) { target_ = {x, y, x + width, y + height}; }
+  const RECT& target() const { return target_; }
+
+ private:
+  bool loaded_ = false;
+  int cornerSize_ = 10;
+  int inset_ = 3;
+  std::vector<Part> parts_;  // 4 states x 9 parts once loaded
+  RECT target_ = {0, 0, 0, 0};
+};
 
 // Options of applySkin; an empty optional means the option is not given.
 struct SkinOptions {

@@ -1,8 +1,257 @@
-// Check boxes and radio buttons.
+// Check boxes and radio buttons: skinning and the two painters. A radio button
+// is drawn as shapes, a check box from the engine's picture set; both captions
+// are drawn with GDI+ to the right of the glyph.
 #include "skin/controls/check_box.h"
+
+#include "skin/controls/push_button.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
 
 namespace skin {
 
-void applyCheckButtons(int, HWND) {}
+namespace detail {
+std::vector<CheckFrame>* checkFrameTrace = nullptr;
+void(WINAPI* checkAnimationPause)(DWORD milliseconds) = &Sleep;
+}  // namespace detail
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+
+// Picture set numbers of the check box.
+constexpr int kLargeMark = 1;
+constexpr int kBoxHot = 2;
+constexpr int kCheckMark = 3;
+constexpr int kSmallMark = 4;
+constexpr int kBoxNormal = 5;
+constexpr int kBoxDisabled = 6;
+
+constexpr int kRadioGlyph = 12;       // diameter of the radio circle
+constexpr int kRadioGlyphWidth = 13;  // what the caption leaves to the circle
+constexpr int kNoMarkGlyphWidth = 21;
+
+COLORREF propertyColour(HWND window, const char* name) {
+  return static_cast<COLORREF>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+}
+
+struct Look {
+  bool checked = false;
+  bool disabled = false;
+  bool hot = false;
+};
+
+Look lookOf(HWND window, UINT state) {
+  Look look;
+  look.checked = SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  look.disabled = (state & ODS_DISABLED) != 0 || !IsWindowEnabled(window);
+  look.hot = (state & ODS_HOTLIGHT) != 0 && !look.disabled;
+  return look;
+}
+
+// The caption right of the glyph: never wrapped, an ampersand drawn as it is.
+void drawCaption(GraphicsObj& graphics, const ButtonRecord& button, COLORREF colour,
+                 const gdip::RectF& layout) {
+  SolidBrushObj brush;
+  brush.create(argbFromColour(colour, 254));
+  FontObj font;
+  font.create(button.fontName, static_cast<float>(button.fontSize), button.fontStyle, gdip::UnitWorld);
+  StringFormatObj format;
+  format.create(0x1000);  // StringFormatFlagsNoWrap
+  format.setAlignment(0);
+  format.setLineAlignment(1);
+  graphics.drawString(button.text, font, layout, &format, brush);
+}
+
+PathObj ellipse(float x, float y, float diameter) {
+  PathObj path;
+  path.create();
+  path.addEllipse(x, y, diameter, diameter);
+  return path;
+}
+
+void fillRadial(GraphicsObj& graphics, const PathObj& path, gdip::ARGB centre, gdip::ARGB surround,
+                float focus = -1.0f) {
+  PathGradientBrushObj brush;
+  if (!brush.createFromPath(path)) return;
+  brush.setCentreColour(centre);
+  brush.setSurroundColour(surround);
+  if (focus >= 0) brush.setFocusScales(focus, focus);
+  graphics.fillPath(brush, path);
+}
+
+void strokeEllipse(GraphicsObj& graphics, COLORREF colour, int alpha, float x, float y, float diameter) {
+  PenObj pen;
+  pen.create(argbFromColour(colour, alpha), 1.0f);
+  graphics.drawEllipse(pen, x, y, diameter, diameter);
+}
+
+void drawRadio(GraphicsObj& graphics, const ButtonRecord& button, const Look& look, HWND window,
+               const RECT& client) {
+  const int x = client.left, y = client.top;
+  const int w = client.right - client.left, h = client.bottom - client.top;
+  const float fx = static_cast<float>(x);
+  const float g = static_cast<float>(y + (h - kRadioGlyph) / 2);  // the glyph's top
+  const COLORREF accent = accentColour;
+  graphics.setSmoothingMode(4);
+
+  PathObj circle = ellipse(fx + 2, g, kRadioGlyph);
+  SolidBrushObj white;
+  white.create(argbFromColour(kWhite, 254));
+  graphics.fillPath(white, circle);
+  LinearGradientBrushObj shadow;  // darker towards the upper left
+  shadow.create(makePoint(fx + 3, g + 1), makePoint(fx + 10, g + 11), argbFromColour(kBlack, 100),
+                argbFromColour(kBlack, 0));
+  graphics.fillPath(shadow, circle);
+
+  if (look.hot) {
+    // Only the ring between the circle and an 18-pixel circle round it is drawn.
+    PathObj glow = ellipse(fx - 1, g - 3, 18);
+    graphics.setClipPath(circle, gdip::CombineModeIntersect);
+    graphics.setClipPath(glow, gdip::CombineModeXor);
+    fillRadial(graphics, glow, argbFromColour(kWhite, 254), argbFromColour(kWhite, 0), 0.4f);
+    fillRadial(graphics, glow, argbFromColour(accent, 255), argbFromColour(kWhite, 0), 0.3f);
+    graphics.setClipRect(fx, static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+  }
+
+  strokeEllipse(graphics, kBlack, 200, fx + 2, g, kRadioGlyph);
+  strokeEllipse(graphics, kWhite, 254, fx + 3, static_cast<float>(y + (h - 11) / 2 + 1), 9);
+
+  if (look.checked) {
+    PathObj dot = ellipse(fx + 5, g + 3, 6);
+    PenObj pen;
+    pen.create(argbFromColour(kBlack, 150));
+    graphics.drawPath(pen, dot);
+    pen.setColour(argbFromColour(accent, 150));
+    graphics.drawPath(pen, dot);
+    fillRadial(graphics, dot, argbFromColour(kWhite, 80),
+               argbFromColour(look.disabled ? kDisabledTextColour : accent, 254));
+  }
+
+  const COLORREF text = look.disabled ? kDisabledTextColour : propertyColour(window, "Kj_Ztys");
+  drawCaption(graphics, button, text,
+              realRect(static_cast<float>(x + kRadioGlyphWidth + 2), static_cast<float>(y + 2),
+                       static_cast<float>(w), static_cast<float>(h)));
+}
+
+// Draws picture n of the set at (x, vertically centred), scaled about its
+// centre; returns the picture's width (0 when there is none).
+int drawPicture(GraphicsObj& graphics, int n, int x, const RECT& client, float scale = 1.0f) {
+  const std::string bytes = pictureSet.picture(n);
+  BitmapObj picture;
+  if (bytes.empty() || !picture.fromBytes(bytes)) return 0;
+  const int width = static_cast<int>(picture.width());
+  const int height = static_cast<int>(picture.height());
+  const int top = client.top + (client.bottom - client.top - height) / 2;
+  const float w = static_cast<float>(width) * scale;
+  const float h = static_cast<float>(height) * scale;
+  graphics.drawImageRect(picture, static_cast<float>(x) + (static_cast<float>(width) - w) / 2,
+                         static_cast<float>(top) + (static_cast<float>(height) - h) / 2, w, h);
+  return width;
+}
+
+void drawCheck(GraphicsObj& graphics, const ButtonRecord& button, const Look& look, HWND window,
+               const RECT& client, bool animate, int frame) {
+  const int x = client.left, y = client.top;
+  const int w = client.right - client.left, h = client.bottom - client.top;
+  int glyphWidth = 0;
+  if (animate) {
+    glyphWidth = drawPicture(graphics, kBoxNormal, x, client);
+    // The small mark is drawn at 60 % when the box is checked, 50 % when not.
+    const float scale = frame == kSmallMark ? (look.checked ? 0.6f : 0.5f) : (frame == 0 ? 0.0f : 1.0f);
+    if (frame >= 1 && frame <= 4)
+      glyphWidth = drawPicture(graphics, frame, x, client, scale);
+    else
+      glyphWidth = kNoMarkGlyphWidth;
+    if (detail::checkFrameTrace) detail::checkFrameTrace->push_back({window, frame, scale});
+  } else {
+    const int box = look.disabled ? kBoxDisabled : (look.hot ? kBoxHot : kBoxNormal);
+    glyphWidth = drawPicture(graphics, box, x, client);
+    if (look.checked) glyphWidth = drawPicture(graphics, kCheckMark, x, client);
+  }
+  drawCaption(graphics, button, propertyColour(window, "Kj_Ztys"),
+              realRect(static_cast<float>(x + glyphWidth - 4), static_cast<float>(y + 2),
+                       static_cast<float>(w), static_cast<float>(h + 1)));
+}
+
+// The frame both painters share: capture what lies behind the control, draw
+// the glyph and caption, copy into the back buffer and onto the control.
+template <class Draw>
+void paintCheckButton(HWND window, Draw draw) {
+  const ButtonRecord* button = buttonRecordOf(window);
+  if (!button) return;
+  RECT client;
+  GetClientRect(window, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  if (width <= 0 || height <= 0) return;
+  MemoryImage canvas = captureBackground(window, client);
+  if (!canvas) return;
+  {
+    GraphicsObj graphics;
+    if (graphics.createFromHdc(canvas.dc())) {
+      graphics.setClipRect(static_cast<float>(client.left), static_cast<float>(client.top),
+                           static_cast<float>(width), static_cast<float>(height));
+      draw(graphics, *button, client);
+    }
+  }  // the graphics object is gone (and flushed) before the image is copied
+  copyToBackBuffer(window, canvas.dc(), false, false);
+  ScopedGetDC dc(window);
+  BitBlt(dc, 0, 0, width, height, canvas.dc(), 0, 0, SRCCOPY);
+}
+
+struct AnimationStep {
+  int frame;
+  DWORD pause;
+};
+// Pressing a checked box shrinks the mark away; pressing an unchecked one
+// grows it in with an overshoot.
+constexpr AnimationStep kUncheckSteps[] = {{1, 50}, {3, 45}, {4, 30}, {0, 0}};
+constexpr AnimationStep kCheckSteps[] = {{4, 50}, {3, 45}, {1, 40}, {3, 0}};
+
+}  // namespace
+
+int checkButtonKind(LONG_PTR style) {
+  if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return 0;
+  if (!(style & 0x2) && (style & 0x1) && (style & 0x8) && !(style & 0x4)) return kRadioButton;
+  if ((style & 0x2) && !(style & 0x4)) return kCheckBox;
+  return 0;
+}
+
+void applyCheckButtons(int windowIndex, HWND parent) {
+  if (!skinChildControls) return;
+  SkinRecord* skin = skinRegistry.at(windowIndex);
+  if (!skin) return;
+  for (HWND child = FindWindowExA(parent, nullptr, "BUTTON", nullptr); child;
+       child = FindWindowExA(parent, child, "BUTTON", nullptr)) {
+    const int kind = checkButtonKind(GetWindowLongPtrA(child, GWL_STYLE));
+    if (kind == 0 || skin->buttons.find(child)) continue;
+    if (kind == kCheckBox) SetPropA(child, "Xzk_dhxg", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
+    recordButton(windowIndex, child, kind);
+  }
+}
+
+void paintRadioButton(HWND window, UINT state) {
+  const Look look = lookOf(window, state);
+  paintCheckButton(window, [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
+    drawRadio(graphics, button, look, window, client);
+  });
+}
+
+void paintCheckBox(HWND window, UINT state, bool animate, int frame) {
+  const Look look = lookOf(window, state);
+  paintCheckButton(window, [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
+    drawCheck(graphics, button, look, window, client, animate, frame);
+  });
+}
+
+void playCheckAnimation(HWND window) {
+  const bool checked = SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  const AnimationStep* steps = checked ? kUncheckSteps : kCheckSteps;
+  for (int i = 0; i < 4; ++i) {
+    paintCheckBox(window, 0, true, steps[i].frame);
+    if (steps[i].pause) detail::checkAnimationPause(steps[i].pause);
+  }
+}
 
 }  // namespace skin

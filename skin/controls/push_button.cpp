@@ -1,8 +1,489 @@
-// Push buttons.
+// Push buttons: skinning, the window procedure all skinned buttons share, the
+// push-button painter (vector look or nine-part image skin) and the hover fade.
 #include "skin/controls/push_button.h"
 
-namespace skin {
+#include <algorithm>
+#include <utility>
 
-void applyPushButtons(int, HWND) {}
+#include "skin/controls/check_box.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
+#include "skin/core/shared_ops.h"
+
+namespace skin {
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kGrey = 0x808080;
+constexpr COLORREF kSilver = 0xC0C0C0;
+// The focus frame keeps this colour whatever the accent is.
+constexpr COLORREF kFocusFrameColour = 0x00DDCA22;
+// "宋体"
+const char* const kDefaultFont = "\xcb\xce\xcc\xe5";
+
+constexpr UINT kFadeInterval = 20;  // ms between two blends
+constexpr int kFadeLastStep = 10;   // steps 2..10 blend with alpha 25 * step
+
+int propertyOf(HWND window, const char* name) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+}
+
+void setProperty(HWND window, const char* name, INT_PTR value) {
+  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
+}
+
+SkinRecord* skinRecordOf(HWND control) { return skinRegistry.at(propertyOf(control, "Hw_FuID")); }
+
+// Pass on: the procedure that was installed before buttonProc.
+LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
+  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
+  return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+std::string windowText(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(window, &text[0], length + 1);
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return text;
+}
+
+// --- Painting helpers (colours 0x00BBGGRR with an alpha).
+
+void fillSolid(GraphicsObj& graphics, const PathObj& path, COLORREF colour, int alpha) {
+  SolidBrushObj brush;
+  brush.create(argbFromColour(colour, alpha));
+  graphics.fillPath(brush, path);
+}
+
+// Vertical gradient from (x, top) to (x, bottom), `from` at the top.
+void fillVertical(GraphicsObj& graphics, const PathObj& path, float x, float top, float bottom,
+                  gdip::ARGB from, gdip::ARGB to) {
+  LinearGradientBrushObj brush;
+  brush.create(makePoint(x, top), makePoint(x, bottom), from, to);
+  graphics.fillPath(brush, path);
+}
+
+void stroke(GraphicsObj& graphics, const PathObj& path, COLORREF colour, int alpha, float width = 1.0f) {
+  PenObj pen;
+  pen.create(argbFromColour(colour, alpha), width);
+  graphics.drawPath(pen, path);
+}
+
+PathObj roundedRect(float x, float y, float width, float height, float corner) {
+  PathObj path;
+  path.create();
+  addRoundedRect(path, x, y, width, height, corner);
+  return path;
+}
+
+// One part of the image skin: a corner at its natural size, or (tiled) an edge
+// or the centre filled into the rectangle, its tiles starting at the top left.
+void drawPart(GraphicsObj& graphics, const ButtonImage::Part& part, float x, float y, float width,
+              float height, bool tiled) {
+  if (part.width <= 0 || part.height <= 0 || width <= 0 || height <= 0) return;
+  BitmapObj bitmap;
+  // The bitmap reads the part's pixels in place; GDI+ only reads them here.
+  auto* pixels = reinterpret_cast<BYTE*>(const_cast<unsigned int*>(part.pixels.data()));
+  if (!bitmap.fromScan0(part.width, part.height, part.width * 4, PixelFormat32bppARGB, pixels)) return;
+  if (!tiled) {
+    graphics.drawImageRect(bitmap, x, y, static_cast<float>(part.width), static_cast<float>(part.height));
+    return;
+  }
+  TextureBrushObj brush;
+  if (!brush.create(bitmap, gdip::WrapModeTile)) return;
+  brush.translateTransform(x, y);
+  graphics.fillRectangle(brush, x, y, width, height);
+}
+
+// Draws one state's nine parts at the image's target rectangle.
+void drawImageState(GraphicsObj& graphics, const ButtonImage& image, ButtonImage::State state) {
+  const RECT& target = image.target();
+  const float x = static_cast<float>(target.left), y = static_cast<float>(target.top);
+  const float w = static_cast<float>(target.right - target.left);
+  const float h = static_cast<float>(target.bottom - target.top);
+  auto pw = [&](int k) { return static_cast<float>(image.part(state, k).width); };
+  auto ph = [&](int k) { return static_cast<float>(image.part(state, k).height); };
+  auto part = [&](int k) -> const ButtonImage::Part& { return image.part(state, k); };
+  drawPart(graphics, part(1), x, y, pw(1), ph(1), false);
+  drawPart(graphics, part(2), x, y + h - ph(2), pw(2), ph(2), false);
+  drawPart(graphics, part(3), x + w - pw(3), y, pw(3), ph(3), false);
+  drawPart(graphics, part(4), x + w - pw(4), y + h - ph(4), pw(4), ph(4), false);
+  drawPart(graphics, part(5), x, y + ph(1), pw(5), h - ph(1) - ph(2), true);
+  drawPart(graphics, part(6), x + pw(1), y, w - pw(1) - pw(3), ph(6), true);
+  drawPart(graphics, part(7), x + w - pw(7), y + ph(3), pw(7), h - ph(3) - ph(4), true);
+  drawPart(graphics, part(8), x + pw(1), y + h - ph(8), w - pw(2) - pw(4), ph(8), true);
+  drawPart(graphics, part(9), x + pw(1), y + ph(1), w - pw(1) - pw(3), h - ph(1) - ph(2), true);
+}
+
+// The clip inside the image skin's border.
+void setInnerClip(GraphicsObj& graphics, const ButtonImage& image, float x, float y, float w, float h) {
+  const float i = static_cast<float>(image.inset());
+  PathObj clip;
+  clip.create();
+  addRoundedRectInt(clip, x + i - 1, y + i - 1, w - 2 * i + 1, h - 2 * i + 1,
+                    static_cast<float>(image.cornerSize()));
+  graphics.setClipPath(clip);
+}
+
+// Image mode: the state's parts drawn unclipped, then the inner clip again.
+void drawImageUnclipped(GraphicsObj& graphics, const ButtonImage& image, ButtonImage::State state,
+                        float x, float y, float w, float h) {
+  graphics.resetClip();
+  drawImageState(graphics, image, state);
+  setInnerClip(graphics, image, x, y, w, h);
+}
+
+// Composes the whole push button onto `canvas` (which holds its background).
+void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, ButtonImage* image,
+                       UINT state, const RECT& rect) {
+  GraphicsObj graphics;
+  if (!graphics.createFromHdc(canvas)) return;
+  const float x = static_cast<float>(rect.left), y = static_cast<float>(rect.top);
+  const float w = static_cast<float>(rect.right - rect.left);
+  const float h = static_cast<float>(rect.bottom - rect.top);
+  const float corner = image ? static_cast<float>(image->cornerSize()) : 5.0f;
+  const COLORREF accent = accentColour;
+
+  if (image) {
+    graphics.setSmoothingMode(4);
+    graphics.setPixelOffsetMode(2);
+    image->setTarget(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    setInnerClip(graphics, *image, x, y, w, h);
+  }
+  fillSolid(graphics, roundedRect(x, y, w - 1, h - 1, corner), kWhite, 160);
+
+  if (state & ODS_DISABLED) {
+    PathObj body = roundedRect(x, y, w - 1, h - 1, 5);
+    fillSolid(graphics, body, kSilver, 255);
+    fillVertical(graphics, body, x, y, y + h, argbFromColour(kWhite, 10), argbFromColour(kWhite, 50));
+    if (image) {
+      graphics.resetClip();
+      drawImageState(graphics, *image, ButtonImage::Disabled);
+    } else {
+      stroke(graphics, body, kBlack, 80);
+    }
+  } else {
+    PathObj body = roundedRect(x, y, w - 1, h - 1, corner);
+    fillVertical(graphics, body, x, y, y + h - 1, argbFromColour(kWhite, 30), argbFromColour(kGrey, 60));
+    if (state & ODS_HOTLIGHT) {
+      if (image) {
+        fillVertical(graphics, body, x, y, y + h - 1, argbFromColour(accent, 30), argbFromColour(kBlack, 10));
+        drawImageUnclipped(graphics, *image, ButtonImage::Hot, x, y, w, h);
+      } else {
+        fillVertical(graphics, body, x, y, y + h - 1, argbFromColour(accent, 60), argbFromColour(kWhite, 80));
+        fillVertical(graphics, body, x, y, y + h - 1, argbFromColour(kWhite, 100), argbFromColour(accent, 30));
+        stroke(graphics, body, kBlack, 150);
+        stroke(graphics, body, accent, 100);
+      }
+    } else if (state & ODS_FOCUS) {
+      if (image) {
+        drawImageUnclipped(graphics, *image, ButtonImage::Focus, x, y, w, h);
+      } else {
+        graphics.setClipPath(body);
+        for (float width : {1.0f, 2.0f, 3.0f}) stroke(graphics, body, kFocusFrameColour, 120, width);
+        graphics.resetClip();
+        stroke(graphics, body, kBlack, 80);
+      }
+    } else if (image) {
+      drawImageUnclipped(graphics, *image, ButtonImage::Normal, x, y, w, h);
+    } else {
+      stroke(graphics, body, kBlack, 120);
+    }
+    if (state & ODS_SELECTED) {
+      PathObj pressed = roundedRect(x + 2, y + 2, w - 3, h - 3, 5);
+      fillVertical(graphics, pressed, 2, 2, h - 2, argbFromColour(accent, 60), argbFromColour(kWhite, 100));
+    }
+  }
+
+  // Caption: centred, an ampersand underlines the next character.
+  const COLORREF textColour =
+      static_cast<COLORREF>(propertyOf(window, (state & ODS_DISABLED) ? "Kj_Jzzts" : "Kj_Ztys"));
+  SolidBrushObj brush;
+  brush.create(argbFromColour(textColour, 255));
+  FontObj font;
+  font.create(button.fontName, static_cast<float>(button.fontSize), button.fontStyle, gdip::UnitWorld);
+  StringFormatObj format;
+  format.create();
+  format.setAlignment(1);
+  format.setLineAlignment(1);
+  format.setHotkeyPrefix(1);
+  graphics.drawString(button.text, font, realRect(0, 2, w, h), &format, brush);
+}
+
+// --- Fades.
+
+void endFade(std::size_t position) {
+  KillTimer(nullptr, fadeList[position]->timerId);
+  fadeList.erase(fadeList.begin() + static_cast<std::ptrdiff_t>(position));  // DC and image go with it
+}
+
+VOID CALLBACK fadeTimerProc(HWND, UINT, UINT_PTR timerId, DWORD) { fadeTick(timerId); }
+
+// --- Window procedure rows.
+
+// Hover: the button takes the hot look (faded in) when it was not the control
+// painted hot last.
+void onMouseMove(HWND window, SkinRecord& skin, int index) {
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+  skin.hoverIndex = index;
+  if (skin.lastHoverIndex != skin.hoverIndex || skin.hoverKind != 0) {
+    repaintButton(window, 0, true);
+    skin.lastHoverIndex = skin.hoverIndex;
+    skin.hoverKind = 0;
+  }
+}
+
+void onMouseLeave(HWND window, SkinRecord& skin, const ButtonRecord& button) {
+  skin.lastHoverIndex = 0;
+  repaintButton(window, button.focused ? ODS_FOCUS : 0, false);
+}
+
+// Check boxes and radio buttons paint themselves on WM_PAINT.
+LRESULT paintOnPaintMessage(HWND window, int kind) {
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  if (kind == kRadioButton)
+    paintRadioButton(window, 0);
+  else
+    paintCheckBox(window, 0, false, 0);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+// Pass on, then repaint a check box or radio button in its normal look (after
+// a change of check state or focus). `radioState` is the radio button's state.
+LRESULT passOnThenRepaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT radioState) {
+  const LRESULT result = passOn(window, message, wParam, lParam);
+  const ButtonRecord* button = buttonRecordOf(window);  // looked up again: the message may have run anything
+  if (button && button->kind == kRadioButton) paintRadioButton(window, radioState);
+  if (button && button->kind == kCheckBox) paintCheckBox(window, 0, false, 0);
+  return result;
+}
+
+LRESULT onLeftButtonDown(HWND window, ButtonRecord& button, WPARAM wParam, LPARAM lParam) {
+  button.mouseDown = 1;
+  if (button.kind == kPushButton) return passOn(window, WM_LBUTTONDOWN, wParam, lParam);
+  const LRESULT result = passOn(window, WM_LBUTTONDOWN, wParam, lParam);
+  const ButtonRecord* again = buttonRecordOf(window);
+  if (again && again->kind == kRadioButton) paintRadioButton(window, ODS_SELECTED);
+  if (again && again->kind == kCheckBox) playCheckAnimation(window);
+  return result;
+}
+
+}  // namespace
+
+// --- Records and skinning.
+
+ButtonRecord* buttonRecordOf(HWND window) {
+  SkinRecord* skin = skinRecordOf(window);
+  if (!skin) return nullptr;
+  ButtonRecord* button = skin->buttons.at(propertyOf(window, "Hw_lbID"));
+  return button && button->hwnd == window ? button : nullptr;
+}
+
+bool isSkinnablePushButton(LONG_PTR style) {
+  if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return false;
+  if (style & 0x2) return false;
+  if ((style & 0x1) && (style & 0x8)) return false;
+  return (style & 0x4) == 0;
+}
+
+void recordButton(int windowIndex, HWND window, int kind) {
+  SkinRecord* skin = skinRegistry.at(windowIndex);
+  if (!skin) return;
+  const int index = skin->buttons.addRecord();
+  ButtonRecord& button = skin->buttons[index];
+  button.hwnd = window;
+  button.kind = kind;
+  button.text = windowText(window);
+  setProperty(window, "Hw_lbID", index);
+  setProperty(window, "Hw_FuID", windowIndex);
+  auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&buttonProc)));
+  button.previousProc = previous;
+  SetPropA(window, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
+  setProperty(window, "Kj_Jzzts", kDisabledTextColour);
+  const ControlFont font = captureControlFont(window);
+  button.fontName = font.name.empty() ? kDefaultFont : font.name;
+  button.fontSize = font.size != 0 ? font.size : 12;
+  button.fontStyle = font.style;
+}
+
+void applyPushButtons(int windowIndex, HWND parent) {
+  if (!skinChildControls) return;
+  SkinRecord* skin = skinRegistry.at(windowIndex);
+  if (!skin) return;
+  for (HWND child = FindWindowExA(parent, nullptr, "BUTTON", nullptr); child;
+       child = FindWindowExA(parent, child, "BUTTON", nullptr)) {
+    const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+    if (!isSkinnablePushButton(style) || skin->buttons.find(child)) continue;
+    recordButton(windowIndex, child, kPushButton);
+    // Owner-drawn from now on: Windows asks the parent to draw the button.
+    SetWindowLongPtrA(child, GWL_STYLE, style | BS_OWNERDRAW);
+  }
+}
+
+// --- The shared window procedure.
+
+LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ButtonRecord* button = buttonRecordOf(window);
+  SkinRecord* skin = skinRecordOf(window);
+  if (!button || !skin) return passOn(window, message, wParam, lParam);
+  switch (message) {
+    case WM_MOVE:
+      InvalidateRect(window, nullptr, TRUE);
+      break;
+    case WM_SETFOCUS:
+      button->focused = 1;
+      break;
+    case WM_KILLFOCUS:
+      button->focused = 0;
+      if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, 0);
+      break;
+    case WM_SETTEXT:
+      button->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      break;
+    case WM_PAINT:
+      if (button->kind != kPushButton) return paintOnPaintMessage(window, button->kind);
+      break;  // the button procedure sends WM_DRAWITEM to the parent
+    case WM_LBUTTONDBLCLK:
+      return 0;  // a double click counts as one click
+    case WM_ERASEBKGND:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return 1;
+    case WM_WINDOWPOSCHANGING:
+      MarkParentForRelayout(window);
+      break;
+    case WM_NCPAINT:
+      return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
+    case BM_SETCHECK:
+      if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, ODS_SELECTED);
+      break;
+    case BM_SETSTATE:
+      if (wParam == 0 && button->mouseDown) return 0;  // the pressed look stays while held
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && button->kind != kPushButton)
+        return passOnThenRepaint(window, message, wParam, lParam, ODS_SELECTED);
+      break;
+    case WM_MOUSEMOVE:
+      onMouseMove(window, *skin, propertyOf(window, "Hw_lbID"));
+      break;
+    case WM_LBUTTONDOWN:
+      return onLeftButtonDown(window, *button, wParam, lParam);
+    case WM_LBUTTONUP:
+      button->mouseDown = 0;
+      skin->lastHoverIndex = 0;  // the next mouse move repaints the hot look
+      break;
+    case WM_CAPTURECHANGED:
+      button->mouseDown = 0;  // the press ended elsewhere; do not hold the pressed look
+      break;
+    case WM_MOUSELEAVE:
+      onMouseLeave(window, *skin, *button);
+      break;
+    case WM_DESTROY:
+      stopFadesOf(window);  // a fade must not outlive its window's device context
+      break;
+  }
+  return passOn(window, message, wParam, lParam);
+}
+
+// --- Painting.
+
+void repaintButton(HWND window, UINT state, bool hot) {
+  const ButtonRecord* button = buttonRecordOf(window);
+  if (!button) return;
+  if (hot) state |= ODS_HOTLIGHT;
+  if (!IsWindowEnabled(window)) state |= ODS_DISABLED;
+  RECT client;
+  GetClientRect(window, &client);
+  switch (button->kind) {
+    case kPushButton: {
+      ScopedGetDC dc(window);
+      paintPushButton(window, dc, state, client);
+      break;
+    }
+    case kRadioButton:
+      paintRadioButton(window, state);
+      break;
+    case kCheckBox:
+      paintCheckBox(window, state, false, 0);
+      break;
+  }
+}
+
+void paintPushButton(HWND window, HDC dc, UINT state, const RECT& rect) {
+  const ButtonRecord* button = buttonRecordOf(window);
+  SkinRecord* skin = skinRecordOf(window);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  if (!button || !skin || width <= 0 || height <= 0) return;
+  std::shared_ptr<ButtonImage> image;
+  if (skin->hasButtonImage && skin->buttonImage && skin->buttonImage->loaded()) image = skin->buttonImage;
+
+  MemoryImage canvas = captureBackground(window, rect);
+  if (!canvas) return;
+  composePushButton(canvas.dc(), window, *button, image.get(), state, rect);
+  copyToBackBuffer(window, canvas.dc(), false, false);
+  stopAllFades();
+  if (state & ODS_HOTLIGHT) {
+    startFade(window, width, height, std::move(canvas));
+    return;
+  }
+  // A device context that reports no resolution is unusable: draw on the window's own.
+  WindowDc own;
+  HDC target = dc;
+  if (!dc || GetDeviceCaps(dc, HORZRES) == 0) {
+    own = WindowDc(window, GetDC(window));
+    target = own.get();
+  }
+  BitBlt(target, 0, 0, width, height, canvas.dc(), 0, 0, SRCCOPY);
+}
+
+// --- Fades.
+
+void startFade(HWND window, int width, int height, MemoryImage image) {
+  auto fade = std::make_unique<FadeRecord>();
+  fade->step = 1;
+  fade->window = window;
+  fade->windowDc = WindowDc(window, GetDC(window));
+  fade->width = width;
+  fade->height = height;
+  fade->image = std::move(image);
+  fade->timerId = SetTimer(nullptr, 0, kFadeInterval, &fadeTimerProc);
+  if (!fade->timerId) return;  // no timer: the fade is dropped with its DC and image
+  fadeList.push_back(std::move(fade));
+}
+
+void fadeTick(UINT_PTR timerId) {
+  auto it = std::find_if(fadeList.begin(), fadeList.end(),
+                         [timerId](const std::unique_ptr<FadeRecord>& fade) { return fade->timerId == timerId; });
+  if (it == fadeList.end()) return;
+  const std::size_t position = static_cast<std::size_t>(it - fadeList.begin());
+  FadeRecord& fade = **it;
+  if (!IsWindow(fade.window)) {  // the button went away under the fade
+    endFade(position);
+    return;
+  }
+  ++fade.step;
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(25 * fade.step), 0};
+  GdiAlphaBlend(fade.windowDc.get(), 0, 0, fade.width, fade.height, fade.image.dc(), 0, 0, fade.width,
+                fade.height, blend);
+  if (fade.step >= kFadeLastStep) endFade(position);
+}
+
+void stopAllFades() {
+  for (const auto& fade : fadeList) KillTimer(nullptr, fade->timerId);
+  fadeList.clear();
+}
+
+void stopFadesOf(HWND window) {
+  for (std::size_t i = fadeList.size(); i-- > 0;)
+    if (fadeList[i]->window == window) endFade(i);
+}
 
 }  // namespace skin
