@@ -1,10 +1,33 @@
 // Engine start-up and the engine-wide option setters.
 #include "skin/core/engine_state.h"
+#include "skin/core/pictures.h"
 #include "skin/skin.h"
 
 namespace skin {
 
-void startEngine() {}
+void startEngine() {
+  // The exit routine frees what the engine keeps; registered once.
+  detail::registerExitRoutine();
+
+  // 1. GDI+ (version 1, no callback, background thread and codecs enabled).
+  if (!gdiplusToken) gdiplusToken = gdiplusStartup();
+
+  // 2. The caption icon: resource 0x81, else "DEFAULT_ICON".
+  HINSTANCE module = GetModuleHandleA(nullptr);
+  skinIcon = LoadIconA(module, MAKEINTRESOURCEA(0x81));
+  if (!skinIcon) skinIcon = LoadIconA(module, "DEFAULT_ICON");
+
+  // 3. Option defaults.
+  firstSizePending = 1;
+  skinChildControls = 1;
+  controlAlpha = 160;
+  accentColour = 0x00DDCA22;
+  trackbarBackground = 1;
+  hoverTracking = 0;
+
+  // 4. The check-box pictures.
+  pictureSet.build(pictures::check_box_strip_png, pictures::check_box_strip_png_size, 0x00FF00FF);
+}
 
 void setControlOptions(bool skinChildren, std::optional<int> alpha, std::optional<bool> trackbarPanel) {
   skinChildControls = skinChildren ? 1 : 0;

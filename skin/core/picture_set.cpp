@@ -1,11 +1,43 @@
-// The picture set: pictures cut from a strip.
+// The picture set: pictures cut from a strip at key-colour columns.
 #include "skin/core/picture_set.h"
+
+#include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
 
-bool PictureSet::build(const void*, std::size_t, COLORREF) {
+bool PictureSet::build(const void* png, std::size_t size, COLORREF key) {
   pictures_.clear();
-  return false;
+  BitmapObj strip;
+  if (!strip.fromBytes(png, size)) return false;
+  int w = static_cast<int>(strip.width());
+  int h = static_cast<int>(strip.height());
+  if (w <= 0 || h <= 0) return false;
+
+  // Key columns: opaque key colour in row 2.
+  const Gdiplus::ARGB keyArgb = 0xFF000000u | (static_cast<Gdiplus::ARGB>(GetRValue(key)) << 16) |
+                                (static_cast<Gdiplus::ARGB>(GetGValue(key)) << 8) | GetBValue(key);
+  const int keyRow = h > 2 ? 2 : h - 1;
+  auto isKey = [&](int x) {
+    Gdiplus::ARGB pixel = 0;
+    return strip.getPixel(x, keyRow, pixel) && pixel == keyArgb;
+  };
+
+  int start = 0;
+  for (int x = 0; x <= w; ++x) {
+    if (x < w && !isKey(x)) continue;
+    if (x > start) {
+      BitmapObj piece;
+      if (strip.cloneAreaI(start, 0, x - start, h, PixelFormat32bppARGB, piece)) {
+        Picture picture;
+        picture.bytes = piece.encodePng();
+        picture.width = x - start;
+        picture.height = h;
+        pictures_.push_back(std::move(picture));
+      }
+    }
+    start = x + 1;
+  }
+  return true;
 }
 
 std::string PictureSet::picture(int n) const {

@@ -1,19 +1,225 @@
-// Operations shared by the window procedure and the control painters.
+// Operations shared by the top-level window procedure, the frame renderer and
+// the control painters.
 #include "skin/core/shared_ops.h"
+
+#include <algorithm>
 
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 
 namespace skin {
 
-RECT clientAreaInWindow(HWND) { return {}; }
-int borderKind(HWND) { return 0; }
-BackgroundTint backgroundTintOf(HWND) { return {}; }
-HBITMAP seeThroughBitmap(HWND) { return nullptr; }
-void copyToBackBufferKeyed(HWND, HDC, COLORREF, bool) {}
-HDC GetDcExcludingChildren(HWND window, HDC dc) { return dc ? dc : GetDC(window); }
-HDC GetDcExcludingUnskinnedChildren(HWND window, HDC dc) { return dc ? dc : GetDC(window); }
-void RepaintFromBackBuffer(HWND, bool, bool, HDC) {}
-void MarkParentForRelayout(HWND) {}
+namespace {
+
+int propInt(HWND window, const char* name) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+}
+
+int floorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
+
+// Registry index of the skinned window a control belongs to, from its
+// properties: "Kj_FuID" (via container) or "Hw_FuID", else "Hw_lbID".
+int ownerIndexFromProps(HWND control, bool viaContainer) {
+  int index = propInt(control, viaContainer ? "Kj_FuID" : "Hw_FuID");
+  return index ? index : propInt(control, "Hw_lbID");
+}
+
+// A child's window rectangle in the parent's client coordinates.
+RECT childRectInClient(HWND parent, HWND child) {
+  RECT r = {};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+template <class Visit>
+void forEachVisibleChild(HWND window, Visit visit) {
+  for (HWND child = FindWindowExA(window, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(window, child, nullptr, nullptr)) {
+    if (IsWindowVisible(child)) visit(child);
+  }
+}
+
+constexpr int kScrollBarThickness = 17;
+
+}  // namespace
+
+RECT clientAreaInWindow(HWND window) {
+  RECT windowRect = {}, client = {};
+  GetWindowRect(window, &windowRect);
+  GetClientRect(window, &client);
+  LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  int w = client.right - client.left;
+  int h = client.bottom - client.top;
+  int top = floorHalf(windowRect.bottom - windowRect.top - h - ((style & WS_HSCROLL) ? kScrollBarThickness : 0));
+  int left = floorHalf(windowRect.right - windowRect.left - w - ((style & WS_VSCROLL) ? kScrollBarThickness : 0));
+  return RECT{left, top, left + w, top + h};
+}
+
+int borderKind(HWND window) {
+  LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  if (style & WS_BORDER) return 1;
+  if (exStyle & (WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME)) return 2;
+  if ((exStyle & 0x188) == 0x188) return 2;
+  return 0;
+}
+
+BackgroundTint backgroundTintOf(HWND control) {
+  BackgroundTint tint;
+  if (propInt(control, "Zqk_Szqk") == 1) {
+    tint.colour = static_cast<COLORREF>(propInt(control, "Zqk_bjs"));
+    tint.alpha = propInt(control, "Zqk_bjstmd");
+    return tint;
+  }
+  int colour = propInt(control, "Kj_bjys");
+  int alpha = propInt(control, "Kj_bjystmd");
+  if (colour == 0 && alpha == 0) {
+    tint.colour = 0x00FFFFFF;
+    tint.alpha = controlAlpha;
+  } else {
+    tint.colour = static_cast<COLORREF>(colour);
+    tint.alpha = alpha;
+  }
+  return tint;
+}
+
+HBITMAP seeThroughBitmap(HWND control) {
+  if (skinnedAncestorIndex(control)) {
+    RECT area = clientAreaInWindow(control);
+    int w = area.right - area.left;
+    int h = area.bottom - area.top;
+    MemoryImage capture = captureBackground(control, area);
+    if (!capture) return nullptr;
+    {
+      GraphicsObj g;
+      g.createFromHdc(capture.dc());
+      BackgroundTint tint = backgroundTintOf(control);
+      SolidBrushObj brush;
+      brush.create(argbFromColour(tint.colour, tint.alpha));
+      g.fillRectangleI(brush, 0, 0, w, h);
+    }
+    HBITMAP result = createDibSection(w, h);
+    if (!result) return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    {
+      ScopedSelect select(dc, result);
+      BitBlt(dc, 0, 0, w, h, capture.dc(), 0, 0, SRCCOPY);
+    }
+    DeleteDC(dc);
+    return result;
+  }
+  // Not on a skinned window (a dropped-down list belongs to the desktop):
+  // white shaded with black at alpha 30.
+  RECT r = {};
+  GetWindowRect(control, &r);
+  BitmapObj bitmap;
+  if (!bitmap.fromScan0(std::max(1, static_cast<int>(r.right - r.left)),
+                        std::max(1, static_cast<int>(r.bottom - r.top))))
+    return nullptr;
+  {
+    GraphicsObj g;
+    g.createFromImage(bitmap);
+    g.clear(0xFFFFFFFF);
+    SolidBrushObj shade;
+    shade.create(argbFromColour(0, 30));
+    g.fillRectangleI(shade, 0, 0, r.right - r.left, r.bottom - r.top);
+  }
+  HBITMAP result = nullptr;
+  bitmap.createHbitmap(result);
+  return result;
+}
+
+void copyToBackBufferKeyed(HWND control, HDC image, COLORREF keyColour, bool viaContainer) {
+  SkinRecord* record = skinRegistry.at(ownerIndexFromProps(control, viaContainer));
+  if (!record || !record->backBuffer || !image) return;
+  RECT r = rectInTopLevel(control);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  HDC back = record->backBuffer.dc();
+  excludeChildren(control, back);
+  TransparentBlt(back, r.left, r.top, w, h, image, 0, 0, w, h, keyColour);
+  SelectClipRgn(back, nullptr);
+}
+
+HDC GetDcExcludingChildren(HWND window, HDC dc) {
+  if (!dc) dc = GetDC(window);
+  if (!dc) return dc;
+  // Children are clamped to the size of the last full render (or of the
+  // container when it was registered), so parts outside it stay drawable.
+  bool limited = false;
+  int maxWidth = 0, maxHeight = 0;
+  if (const SkinRecord* record = skinRegistry.at(registryIndexOf(window))) {
+    limited = true;
+    maxWidth = record->renderWidth;
+    maxHeight = record->renderHeight;
+  } else {
+    int owner = propInt(window, "Hw_FuID");
+    if (int container = containerIndexOf(owner, window)) {
+      const ContainerRecord& c = skinRegistry[owner].containerRecords[container];
+      limited = true;
+      maxWidth = c.width;
+      maxHeight = c.height;
+    }
+  }
+  forEachVisibleChild(window, [&](HWND child) {
+    RECT r = childRectInClient(window, child);
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    if (limited) {
+      r.right = std::min<LONG>(r.right, maxWidth);
+      r.bottom = std::min<LONG>(r.bottom, maxHeight);
+    }
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+    if (!isClickThrough(child) || transparentControls) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  });
+  return dc;
+}
+
+HDC GetDcExcludingUnskinnedChildren(HWND window, HDC dc) {
+  if (!dc) dc = GetDC(window);
+  if (!dc) return dc;
+  forEachVisibleChild(window, [&](HWND child) {
+    if (isClickThrough(child)) return;
+    // Skinned children draw themselves from the same back buffer: keep them in.
+    bool skinned = GetPropA(child, "Hw_FuID") != nullptr && className(child) != "Edit" &&
+                   propInt(child, "Zqk_LbID") <= 0;
+    if (skinned) return;
+    RECT r = childRectInClient(window, child);
+    ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  });
+  return dc;
+}
+
+void RepaintFromBackBuffer(HWND control, bool viaContainerIndex, bool skinnedChildrenOnly, HDC dc) {
+  SkinRecord* record = skinRegistry.at(ownerIndexFromProps(control, viaContainerIndex));
+  if (!record || !record->backBuffer) return;
+  RECT r = clientRectInTopLevel(control);
+  // A given device context stays the caller's: its clip region is put back.
+  HDC target = nullptr;
+  int saved = 0;
+  if (skinnedChildrenOnly || !dc) {
+    target = skinnedChildrenOnly ? GetDcExcludingUnskinnedChildren(control) : GetDcExcludingChildren(control);
+    if (!target) return;
+    BitBlt(target, 0, 0, r.right - r.left, r.bottom - r.top, record->backBuffer.dc(), r.left, r.top, SRCCOPY);
+    ReleaseDC(control, target);
+    return;
+  }
+  saved = SaveDC(dc);
+  GetDcExcludingChildren(control, dc);
+  BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, record->backBuffer.dc(), r.left, r.top, SRCCOPY);
+  if (saved) RestoreDC(dc, saved);
+}
+
+void MarkParentForRelayout(HWND control) {
+  HWND parent = GetParent(control);
+  if (!parent) return;
+  int owner = propInt(parent, "Hw_FuID");
+  SkinRecord* record = skinRegistry.at(owner);
+  if (!record) return;
+  int container = containerIndexOf(owner, parent);
+  if (container && !GetPropA(parent, "Wxk_LBID")) record->containerRecords[container].relayout = 1;
+}
 
 }  // namespace skin
