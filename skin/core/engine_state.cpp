@@ -35,7 +35,18 @@ void shutdownGdiplus() {
 namespace detail {
 
 void freeEngineState() {
-  // Records first: their memory images leave the memory-image registry as they go.
+  // The process is ending: the records, the fades and the registries are
+  // freed, but no device context or GDI object is released (the system takes
+  // them back), so the memory images are let go rather than deleted.
+  for (SkinRecord& record : skinRegistry) {
+    record.frameCanvas.detach();
+    record.captionCopy.detach();
+    record.backBuffer.detach();
+  }
+  for (auto& fade : fadeList) {
+    fade->image.detach();
+    fade->windowDc.detach();
+  }
   skinRegistry.clear();
   fadeList.clear();
   memoryImageRegistry.clear();

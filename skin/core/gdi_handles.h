@@ -116,6 +116,8 @@ class WindowDc {
   void reset() {
     if (dc_) ReleaseDC(window_, std::exchange(dc_, nullptr));
   }
+  // Gives the device context up without releasing it.
+  HDC detach() { return std::exchange(dc_, nullptr); }
 
  private:
   HWND window_ = nullptr;

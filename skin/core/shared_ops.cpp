@@ -154,12 +154,13 @@ HDC GetDcExcludingChildren(HWND window, HDC dc) {
     maxWidth = record->renderWidth;
     maxHeight = record->renderHeight;
   } else {
-    int owner = propInt(window, "Hw_FuID");
-    if (int container = containerIndexOf(owner, window)) {
-      const ContainerRecord& c = skinRegistry[owner].containerRecords[container];
-      limited = true;
-      maxWidth = c.width;
-      maxHeight = c.height;
+    for (int owner = 1; owner <= skinRegistry.count() && !limited; ++owner) {
+      if (int container = containerIndexOf(owner, window)) {
+        const ContainerRecord& c = skinRegistry[owner].containerRecords[container];
+        limited = true;
+        maxWidth = c.width;
+        maxHeight = c.height;
+      }
     }
   }
   forEachVisibleChild(window, [&](HWND child) {
@@ -196,19 +197,20 @@ void RepaintFromBackBuffer(HWND control, bool viaContainerIndex, bool skinnedChi
   SkinRecord* record = skinRegistry.at(ownerIndexFromProps(control, viaContainerIndex));
   if (!record || !record->backBuffer) return;
   RECT r = clientRectInTopLevel(control);
-  // A given device context stays the caller's: its clip region is put back.
-  HDC target = nullptr;
-  int saved = 0;
-  if (skinnedChildrenOnly || !dc) {
-    target = skinnedChildrenOnly ? GetDcExcludingUnskinnedChildren(control) : GetDcExcludingChildren(control);
-    if (!target) return;
+  auto copy = [&](HDC target) {
     BitBlt(target, 0, 0, r.right - r.left, r.bottom - r.top, record->backBuffer.dc(), r.left, r.top, SRCCOPY);
-    ReleaseDC(control, target);
+  };
+  if (skinnedChildrenOnly || !dc) {
+    // A device context of our own (the skinned-children form always takes one).
+    HDC own = skinnedChildrenOnly ? GetDcExcludingUnskinnedChildren(control) : GetDcExcludingChildren(control);
+    if (!own) return;
+    copy(own);
+    ReleaseDC(control, own);
     return;
   }
-  saved = SaveDC(dc);
-  GetDcExcludingChildren(control, dc);
-  BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, record->backBuffer.dc(), r.left, r.top, SRCCOPY);
+  // A given device context stays the caller's: its clip region is put back.
+  int saved = SaveDC(dc);
+  copy(GetDcExcludingChildren(control, dc));
   if (saved) RestoreDC(dc, saved);
 }
 

@@ -498,3 +498,18 @@ TEST(Options, SettersWriteTheEngineValues) {
   EXPECT_NE(skinIcon, nullptr);
   EXPECT_NE(gdiplusToken, 0u);
 }
+
+TEST(ExitRoutine, FreesRecordsWithoutReleasingGdiObjects) {
+  SkinRecord record;
+  record.frameCanvas = MemoryImage::create(8, 8);
+  HDC canvas = record.frameCanvas.dc();
+  skinRegistry.append(std::move(record));
+  detail::freeEngineState();
+  EXPECT_EQ(skinRegistry.count(), 0);
+  EXPECT_TRUE(memoryImageRegistry.empty());
+  EXPECT_EQ(pictureSet.count(), 0);
+  EXPECT_EQ(GetObjectType(canvas), static_cast<DWORD>(OBJ_MEMDC)) << "left to the system";
+  DeleteDC(canvas);
+  // Put the picture set back for anything that runs later.
+  pictureSet.build(pictures::check_box_strip_png, pictures::check_box_strip_png_size);
+}
