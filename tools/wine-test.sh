@@ -9,15 +9,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 to_windows_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
 
-if [ -z "${WINE_DESKTOP:-}" ]; then
-  exec "$CW_WINE" "$@"
-fi
-
 work="$(mktemp -d /tmp/cw-test.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
+
+# Wine's helper processes (services, the desktop's explorer) outlive the test
+# and inherit its output: with ctest's pipe as output ctest would wait for them
+# until its timeout. So the output goes through a file.
+if [ -z "${WINE_DESKTOP:-}" ]; then
+  "$CW_WINE" "$@" >"$work/out.txt" 2>&1 </dev/null
+  rc=$?
+  cat "$work/out.txt"
+  exit $rc
+fi
+
 export CW_LOG_FILE="$(to_windows_path "$work/log.txt")"
 export CW_RESULT_FILE="$(to_windows_path "$work/result.txt")"
-"$CW_WINE" explorer "/desktop=cw$$,$WINE_DESKTOP" "$@" >/dev/null 2>&1
+"$CW_WINE" explorer "/desktop=cw$$,$WINE_DESKTOP" "$@" >/dev/null 2>&1 </dev/null
 cat "$work/log.txt" 2>/dev/null
 if [ ! -s "$work/result.txt" ]; then
   echo "wine-test: $1 wrote no result inside the $WINE_DESKTOP desktop" >&2
