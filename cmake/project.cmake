@@ -2,6 +2,11 @@
 
 set(CW_RESOURCES_DIR ${CMAKE_SOURCE_DIR}/resources)
 
+# ctest runs the Windows test programs through tools/wine-test.sh.
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-test.sh)
+endif()
+
 # A GUI-subsystem executable that carries the program icon (resource 0x81 and
 # "DEFAULT_ICON", which the skin engine loads for its caption).
 function(cw_gui_executable name)

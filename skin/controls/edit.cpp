@@ -1,9 +1,429 @@
-// Edit boxes and see-through children.
+// Edit boxes: apply routine, window procedure, frame and see-through
+// background; and the see-through children.
 #include "skin/controls/edit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "skin/controls/combo.h"
+#include "skin/controls/dib_canvas.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
+#include "skin/core/shared_ops.h"
+#include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
 
-void applyEdits(int, HWND) {}
-void applyTransparentChildren(int, HWND) {}
+namespace {
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr COLORREF kBlack = 0x00000000;
+constexpr COLORREF kKeyColour = 0x00FF00FF;  // magenta: left out of keyed copies
+constexpr COLORREF kDisabledText = 0x00606060;
+constexpr int kHoverKindEdit = 1;
+
+int propInt(HWND window, const char* name) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+}
+
+void setPropInt(HWND window, const char* name, INT_PTR value) {
+  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
+}
+
+LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
+  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
+  return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+SkinRecord* skinOf(HWND window) { return skinRegistry.at(propInt(window, "Hw_FuID")); }
+
+void invalidate(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+bool hasScrollBar(HWND window) { return (GetWindowLongPtrA(window, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0; }
+
+RECT windowSize(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {0, 0, r.right - r.left, r.bottom - r.top};
+}
+
+// The background colour rule; `unsetAlpha` is the alpha of the white veil of a
+// control without a colour of its own.
+BackgroundTint tintOf(HWND control, int unsetAlpha) {
+  if (propInt(control, "Zqk_Szqk") == 1)
+    return {static_cast<COLORREF>(propInt(control, "Zqk_bjs")), propInt(control, "Zqk_bjstmd")};
+  COLORREF colour = static_cast<COLORREF>(propInt(control, "Kj_bjys"));
+  int alpha = propInt(control, "Kj_bjystmd");
+  if (colour == 0 && alpha == 0) return {kWhite, unsetAlpha};
+  return {colour, alpha};
+}
+
+void strokeRect(GraphicsObj& graphics, Gdiplus::ARGB colour, int x, int y, int w, int h) {
+  PenObj pen;
+  pen.create(colour, 1.0f);
+  graphics.drawRectangleI(pen, x, y, w, h);
+}
+
+// The frame ring of a W x H edit: the see-through (or white) fill around the
+// client area and the lines.
+void drawFrameRing(DibCanvas& canvas, HWND window, const RECT& client, int w, int h, bool focused, bool hot) {
+  BackgroundTint tint = transparentControls ? tintOf(window, controlAlpha) : BackgroundTint{kWhite, 255};
+  const RECT bands[] = {{0, 0, w, client.top},
+                        {0, client.bottom, w, h},
+                        {0, client.top, client.left, client.bottom},
+                        {client.right, client.top, w, client.bottom}};
+  for (const RECT& band : bands) canvas.blend(band, tint.colour, tint.alpha);
+  int kind = borderKind(window);
+  if (kind == 0) return;
+  GraphicsObj& graphics = canvas.graphics();
+  graphics.setClipRectI(0, 0, w, h);
+  graphics.setClipRectI(client.left, client.top, client.right - client.left, client.bottom - client.top,
+                        Gdiplus::CombineModeXor);
+  if (hot && kind == 2) {
+    strokeRect(graphics, argbFromColour(kWhite, 60), 0, 0, w - 1, h - 1);
+    strokeRect(graphics, argbFromColour(accentColour, 90), 0, 0, w - 1, h - 1);
+    strokeRect(graphics, argbFromColour(accentColour, 180), 1, 1, w - 3, h - 3);
+  } else {
+    strokeRect(graphics, focused ? argbFromColour(accentColour, 180) : argbFromColour(kBlack, 80), 0, 0, w - 1,
+               h - 1);
+  }
+  canvas.finish();
+}
+
+// Leaves a real scroll bar of the window out of a window device context.
+void excludeRealBar(HWND window, HDC dc, LONG id, const RECT& windowRect) {
+  SCROLLBARINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetScrollBarInfo(window, id, &info)) return;
+  RECT r = info.rcScrollBar;
+  OffsetRect(&r, -windowRect.left, -windowRect.top);
+  ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+}
+
+void setFocused(HWND window, int focused) {
+  if (EditRecord* record = editRecordOf(window)) record->focused = focused;
+}
+
+void setMouseDown(HWND window, int down) {
+  if (EditRecord* record = editRecordOf(window)) record->mouseDown = down;
+}
+
+bool isFocused(HWND window) {
+  EditRecord* record = editRecordOf(window);
+  return record && record->focused;
+}
+
+// --- editProc rows that do more than set a flag.
+
+LRESULT onEditPaint(HWND window, WPARAM wParam, LPARAM lParam) {
+  paintEditFrame(window);
+  LRESULT result = passOn(window, WM_PAINT, wParam, lParam);
+  ScopedGetDC dc(window);
+  copyToBackBuffer(window, dc, false, false);
+  return result;
+}
+
+// The edit itself does not always repaint when it gains the focus (Wine's
+// does not when it holds no selection), so the focused frame is asked for here.
+LRESULT onEditSetFocus(HWND window, WPARAM wParam, LPARAM lParam) {
+  setFocused(window, 1);
+  LRESULT result = passOn(window, WM_SETFOCUS, wParam, lParam);
+  invalidate(window);
+  return result;
+}
+
+LRESULT onEditKillFocus(HWND window, WPARAM wParam, LPARAM lParam) {
+  setFocused(window, 0);
+  if (className(GetParent(window)) != "ComboBox")
+    invalidate(window);
+  else
+    paintEditFrame(window);
+  return passOn(window, WM_KILLFOCUS, wParam, lParam);
+}
+
+// The edit part of a combo box shows and hides its linked window with it.
+void showLinkedWindow(HWND window, bool shown) {
+  if (propInt(window, "Zqk_Szqk") != 1) return;
+  if (HWND linked = static_cast<HWND>(GetPropA(window, "Zqk_gljb"))) ShowWindow(linked, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void paintHotScrollParts(HWND window, LPARAM screenPoint) {
+  ScrollBarOverlays bars = scrollBarOverlaysOf(window);
+  if (bars.vertical) paintScrollBar(window, true, hitTestScrollBar(window, true, screenPoint));
+  if (bars.horizontal) paintScrollBar(window, false, hitTestScrollBar(window, false, screenPoint));
+}
+
+// Messages after which the edit may have scrolled: the previous procedure
+// moves the real bar first, then the simulated bars are read from it.
+LRESULT passOnThenRefresh(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = passOn(window, message, wParam, lParam);
+  refreshScrollBars(window);
+  return result;
+}
+
+LRESULT onEditKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (transparentControls && !hasScrollBar(window)) invalidate(window);
+  return passOnThenRefresh(window, WM_KEYDOWN, wParam, lParam);
+}
+
+LRESULT onEditScroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = passOn(window, message, wParam, lParam);
+  if (transparentControls) invalidate(window);
+  LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  ScrollBarOverlays bars = scrollBarOverlaysOf(window);
+  bool vertical = message == WM_VSCROLL;
+  if (vertical && bars.vertical && (style & WS_VSCROLL)) paintScrollBar(window, true, kScrollPartNone);
+  if (!vertical && bars.horizontal && (style & WS_HSCROLL)) paintScrollBar(window, false, kScrollPartNone);
+  return result;
+}
+
+void onEditMouseMove(HWND window) {
+  TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+  EditRecord* record = editRecordOf(window);
+  SkinRecord* skin = skinOf(window);
+  if (!record || !skin) return;
+  HWND parent = GetParent(window);
+  skin->hoverIndex = propInt(window, "Hw_lbID");
+  if (!(skin->lastHoverIndex == skin->hoverIndex && skin->hoverKind == kHoverKindEdit && skin->hoverParent == parent)) {
+    paintEditFrame(window, std::nullopt, true);
+    skin->lastHoverIndex = skin->hoverIndex;
+    skin->hoverKind = kHoverKindEdit;
+    skin->hoverParent = parent;
+  }
+  if (record->mouseDown) {
+    if (!hasScrollBar(window)) invalidate(window);
+    refreshScrollBars(window);
+  }
+}
+
+void onEditLeftButtonDown(HWND window) {
+  setMouseDown(window, 1);
+  if (transparentControls && !hasScrollBar(window)) invalidate(window);
+}
+
+void onEditMouseLeave(HWND window) {
+  if (SkinRecord* skin = skinOf(window)) skin->lastHoverIndex = 0;
+  paintEditFrame(window, std::nullopt, false);
+}
+
+// The edit's simulated bars go with it: a bar left behind would keep showing
+// over the parent.
+void onEditDestroy(HWND window) {
+  deleteHeldObjects(window);
+  EditRecord* record = editRecordOf(window);
+  if (!record) return;
+  for (HWND* bar : {&record->vScrollOverlay, &record->hScrollOverlay}) {
+    if (*bar && IsWindow(*bar) && GetPropA(*bar, "Mngd_zct") == window) DestroyWindow(*bar);
+    *bar = nullptr;
+  }
+}
+
+}  // namespace
+
+EditRecord* editRecordOf(HWND window) {
+  SkinRecord* skin = skinOf(window);
+  if (!window || !skin) return nullptr;
+  EditRecord* record = skin->edits.at(propInt(window, "Hw_lbID"));
+  if (record && record->hwnd == window) return record;
+  int index = skin->edits.find(window);
+  return index ? &skin->edits[index] : nullptr;
+}
+
+void deleteHeldObjects(HWND control) {
+  for (const char* name : {"Kj_dxjb", "Kj_wtjb"}) {
+    if (HANDLE held = RemovePropA(control, name)) DeleteObject(static_cast<HGDIOBJ>(held));
+  }
+}
+
+int skinEdit(int windowIndex, HWND edit, bool withScrollBars) {
+  SkinRecord* skin = skinRegistry.at(windowIndex);
+  if (!skin || !edit) return 0;
+  if (int existing = skin->edits.find(edit)) return existing;
+  int index = skin->edits.addRecord();
+  EditRecord& record = skin->edits[index];
+  record.hwnd = edit;
+  setPropInt(edit, "Hw_lbID", index);
+  setPropInt(edit, "Hw_FuID", windowIndex);
+  setPropInt(edit, "Kj_Ztys", 0);
+  setPropInt(edit, "Kj_Jzzts", kDisabledText);
+  LONG_PTR style = GetWindowLongPtrA(edit, GWL_STYLE);
+  bool visible = (style & WS_VISIBLE) != 0;
+  if (withScrollBars && (style & WS_VSCROLL)) record.vScrollOverlay = createScrollBar(edit, true, visible);
+  if (withScrollBars && (style & WS_HSCROLL)) record.hScrollOverlay = createScrollBar(edit, false, visible);
+  // The previous procedure is in place before editProc can see a message.
+  LONG_PTR previous = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+  SetPropA(edit, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
+  record.previousProc = reinterpret_cast<WNDPROC>(previous);
+  SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc));
+  return index;
+}
+
+void applyEdits(int windowIndex, HWND parent) {
+  if (!skinChildControls || !skinRegistry.at(windowIndex)) return;
+  for (HWND edit = FindWindowExA(parent, nullptr, "Edit", nullptr); edit;
+       edit = FindWindowExA(parent, edit, "Edit", nullptr))
+    skinEdit(windowIndex, edit, true);
+  for (HWND combo = FindWindowExA(parent, nullptr, "ComboBox", nullptr); combo;
+       combo = FindWindowExA(parent, combo, "ComboBox", nullptr))
+    skinCombo(windowIndex, combo);
+}
+
+void paintEditFrame(HWND window, std::optional<bool> focused, bool hot) {
+  bool isFocusedNow = focused ? *focused : isFocused(window);
+  RECT size = windowSize(window);
+  int w = size.right;
+  int h = size.bottom;
+  if (w < 1 || h < 1) return;
+  RECT client = clientAreaInWindow(window);
+  MemoryImage image = captureBackground(window, size);
+  if (!image) return;
+  {
+    DibCanvas canvas(image.dc());
+    drawFrameRing(canvas, window, client, w, h, isFocusedNow, hot);
+  }
+
+  // Only the ring reaches the screen: the edit's text and its scroll bars
+  // (covered by the simulated ones) are left alone.
+  {
+    WindowDc dc(window, GetWindowDC(window));
+    if (!dc.get()) return;
+    RECT windowRect = {};
+    GetWindowRect(window, &windowRect);
+    ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
+    LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    if (style & WS_VSCROLL) excludeRealBar(window, dc.get(), OBJID_VSCROLL, windowRect);
+    if (style & WS_HSCROLL) excludeRealBar(window, dc.get(), OBJID_HSCROLL, windowRect);
+    BitBlt(dc.get(), 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
+  }
+
+  ScopedBrush key(CreateSolidBrush(kKeyColour));
+  FillRect(image.dc(), &client, key.get());
+  copyToBackBufferKeyed(window, image.dc(), kKeyColour, false);
+}
+
+void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
+  RECT client = clientAreaInWindow(window);
+  int w = client.right - client.left;
+  int h = client.bottom - client.top;
+  if (w < 1 || h < 1) return;
+  MemoryImage image = captureBackground(window, client);
+  if (!image) return;
+  {
+    DibCanvas canvas(image.dc());
+    BackgroundTint tint = tintOf(window, alpha.value_or(controlAlpha));
+    canvas.blend({0, 0, w, h}, tint.colour, tint.alpha);
+  }
+  if (dc) {
+    BitBlt(dc, 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
+    return;
+  }
+  WindowDc windowDc(window, GetWindowDC(window));
+  BitBlt(windowDc.get(), client.left, client.top, w, h, image.dc(), 0, 0, SRCCOPY);
+}
+
+LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (getenv("EDITS_TRACE")) printf("edit %p msg %04x focused %d\n", (void*)window, message, isFocused(window));
+  switch (message) {
+    case WM_DESTROY:
+      onEditDestroy(window);
+      break;
+    case WM_MOVE:
+      if (transparentControls) invalidate(window);
+      placeScrollBars(window);
+      break;
+    case WM_SETFOCUS:
+      return onEditSetFocus(window, wParam, lParam);
+    case WM_KILLFOCUS:
+      return onEditKillFocus(window, wParam, lParam);
+    case WM_SETTEXT:
+      return passOnThenRefresh(window, message, wParam, lParam);
+    case WM_PAINT:
+      return onEditPaint(window, wParam, lParam);
+    case WM_ERASEBKGND:
+      if (!transparentControls) break;
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      paintEditBackground(window, reinterpret_cast<HDC>(wParam));
+      return 1;
+    case WM_SHOWWINDOW:
+      placeScrollBars(window);
+      showLinkedWindow(window, wParam != 0);
+      break;
+    case WM_WINDOWPOSCHANGING:
+      MarkParentForRelayout(window);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      placeScrollBars(window);
+      break;
+    case WM_NCPAINT:
+      paintEditFrame(window);
+      return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
+    case WM_NCMOUSEMOVE:
+      paintHotScrollParts(window, lParam);
+      break;
+    case WM_NCLBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_NCMOUSELEAVE:
+      return passOnThenRefresh(window, message, wParam, lParam);
+    case WM_KEYDOWN:
+      return onEditKeyDown(window, wParam, lParam);
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      return onEditScroll(window, message, wParam, lParam);
+    case WM_MOUSEMOVE:
+      onEditMouseMove(window);
+      break;
+    case WM_LBUTTONDOWN:
+      onEditLeftButtonDown(window);
+      break;
+    case WM_LBUTTONUP:
+      setMouseDown(window, 0);
+      break;
+    case WM_MOUSELEAVE:
+      onEditMouseLeave(window);
+      break;
+  }
+  return passOn(window, message, wParam, lParam);
+}
+
+// --- See-through children.
+
+void applyTransparentChildren(int windowIndex, HWND parent) {
+  if (!skinChildControls) return;
+  for (HWND child = FindWindowExA(parent, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(parent, child, nullptr, nullptr)) {
+    if (!isClickThrough(child)) continue;
+    std::string name = className(child);
+    if (name == "RichEdit20A" || name == "Edit") continue;
+    // A control another routine skinned already keeps its record index.
+    if (GetPropA(child, "Hw_hProc")) continue;
+    setPropInt(child, "Hw_lbID", 0);
+    setPropInt(child, "Hw_FuID", windowIndex);
+    setPropInt(child, "Kj_Ztys", 0);
+    setPropInt(child, "Kj_Jzzts", kDisabledText);
+    SetPropA(child, "Hw_hProc", reinterpret_cast<HANDLE>(GetWindowLongPtrA(child, GWLP_WNDPROC)));
+    SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(transparentProc));
+  }
+}
+
+LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      if (!transparentControls) break;
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      paintEditBackground(window, reinterpret_cast<HDC>(wParam), 0);
+      return 1;
+    case WM_PAINT: {
+      LRESULT result = passOn(window, message, wParam, lParam);
+      ScopedGetDC dc(window);
+      copyToBackBuffer(window, dc, false, false);
+      return result;
+    }
+  }
+  return passOn(window, message, wParam, lParam);
+}
 
 }  // namespace skin

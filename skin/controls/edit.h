@@ -1,8 +1,14 @@
 // Edit boxes (and the apply routine that also records combo boxes) and the
 // see-through children.
+//
+// A skinned edit keeps drawing its own text; the engine draws its frame (hover
+// and focus looks), makes its background see-through and covers its scroll
+// bars with simulated ones (scroll_bar.h).
 #pragma once
 
 #include <windows.h>
+
+#include <optional>
 
 #include "skin/controls/scroll_bar.h"
 
@@ -20,9 +26,36 @@ struct EditRecord {
   ScrollBarParts hScrollParts;
 };
 
-// Skins the "Edit" and "ComboBox" children of `parent`.
+// Skins the "Edit" and "ComboBox" children of `parent` (combo boxes are painted
+// by combo.h). Nothing happens when skinChildControls is 0.
 void applyEdits(int windowIndex, HWND parent);
-// Skins the see-through child controls of `parent`.
+
+// Skins one edit of the window `windowIndex` (once; a second call returns the
+// existing index): record, simulated scroll bars when `withScrollBars`,
+// editProc and the window properties. Returns the edit's record index.
+int skinEdit(int windowIndex, HWND edit, bool withScrollBars);
+
+// The edit window procedure.
+LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Paints the frame ring; `focused` defaults to the record's.
+void paintEditFrame(HWND window, std::optional<bool> focused = std::nullopt, bool hot = false);
+
+// Paints the see-through background of the client area into `dc` at (0, 0), or
+// onto the window when `dc` is null. `alpha` replaces controlAlpha for a
+// control without a colour of its own.
+void paintEditBackground(HWND window, HDC dc = nullptr, std::optional<int> alpha = std::nullopt);
+
+// Gives every WS_EX_TRANSPARENT child of `parent` (other than edits) the
+// parent's background.
 void applyTransparentChildren(int windowIndex, HWND parent);
+LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The edit's record, or null.
+EditRecord* editRecordOf(HWND window);
+
+// Deletes the GDI objects a parent stored on the control ("Kj_dxjb",
+// "Kj_wtjb") and removes the properties, so each handle is deleted once.
+void deleteHeldObjects(HWND control);
 
 }  // namespace skin

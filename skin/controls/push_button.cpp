@@ -11,6 +11,11 @@
 #include "skin/core/shared_ops.h"
 
 namespace skin {
+
+namespace detail {
+std::vector<FadeBlend>* fadeBlendTrace = nullptr;
+}  // namespace detail
+
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -224,21 +229,36 @@ VOID CALLBACK fadeTimerProc(HWND, UINT, UINT_PTR timerId, DWORD) { fadeTick(time
 
 // --- Window procedure rows.
 
+// The button painted hot last drops its hot look when the mouse has come
+// straight from it onto another button: its own leave notice may arrive only
+// after the new button's first move, too late to be seen as "at once".
+void coolPreviousButton(SkinRecord& skin, int index) {
+  if (skin.hoverKind != 0 || skin.lastHoverIndex == 0 || skin.lastHoverIndex == index) return;
+  const ButtonRecord* previous = skin.buttons.at(skin.lastHoverIndex);
+  if (!previous || !IsWindow(previous->hwnd) || previous->mouseDown) return;
+  repaintButton(previous->hwnd, previous->focused ? ODS_FOCUS : 0, false);
+}
+
 // Hover: the button takes the hot look (faded in) when it was not the control
-// painted hot last.
-void onMouseMove(HWND window, SkinRecord& skin, int index) {
+// painted hot last. While the button is held down the pressed look stays.
+void onMouseMove(HWND window, SkinRecord& skin, const ButtonRecord& button, int index) {
   TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
   TrackMouseEvent(&track);
   skin.hoverIndex = index;
+  if (button.mouseDown) return;
   if (skin.lastHoverIndex != skin.hoverIndex || skin.hoverKind != 0) {
+    coolPreviousButton(skin, index);
     repaintButton(window, 0, true);
     skin.lastHoverIndex = skin.hoverIndex;
     skin.hoverKind = 0;
   }
 }
 
-void onMouseLeave(HWND window, SkinRecord& skin, const ButtonRecord& button) {
+void onMouseLeave(HWND window, SkinRecord& skin, const ButtonRecord& button, int index) {
+  // Another button has taken the hot look since and repainted this one.
+  if (skin.hoverKind == 0 && skin.lastHoverIndex != 0 && skin.lastHoverIndex != index) return;
   skin.lastHoverIndex = 0;
+  if (button.mouseDown) return;  // dragged off while held: the pressed look stays
   repaintButton(window, button.focused ? ODS_FOCUS : 0, false);
 }
 
@@ -254,8 +274,10 @@ LRESULT paintOnPaintMessage(HWND window, int kind) {
   return 0;
 }
 
-// Pass on, then repaint a check box or radio button in its normal look (after
-// a change of check state or focus). `radioState` is the radio button's state.
+// Pass on, then repaint a check box or radio button: the button procedure of
+// Windows draws these kinds itself, in the system look, on a change of check
+// state, focus, push state, text or enabling. `radioState` is the radio
+// button's state.
 LRESULT passOnThenRepaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT radioState) {
   const LRESULT result = passOn(window, message, wParam, lParam);
   const ButtonRecord* button = buttonRecordOf(window);  // looked up again: the message may have run anything
@@ -339,6 +361,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_SETFOCUS:
       button->focused = 1;
+      if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, 0);
       break;
     case WM_KILLFOCUS:
       button->focused = 0;
@@ -346,6 +369,10 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_SETTEXT:
       button->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, 0);
+      break;
+    case WM_ENABLE:
+      if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, 0);
       break;
     case WM_PAINT:
       if (button->kind != kPushButton) return paintOnPaintMessage(window, button->kind);
@@ -365,13 +392,14 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case BM_SETSTATE:
       if (wParam == 0 && button->mouseDown) return 0;  // the pressed look stays while held
+      if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, 0);
       break;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && button->kind != kPushButton)
         return passOnThenRepaint(window, message, wParam, lParam, ODS_SELECTED);
       break;
     case WM_MOUSEMOVE:
-      onMouseMove(window, *skin, propertyOf(window, "Hw_lbID"));
+      onMouseMove(window, *skin, *button, propertyOf(window, "Hw_lbID"));
       break;
     case WM_LBUTTONDOWN:
       return onLeftButtonDown(window, *button, wParam, lParam);
@@ -383,7 +411,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       button->mouseDown = 0;  // the press ended elsewhere; do not hold the pressed look
       break;
     case WM_MOUSELEAVE:
-      onMouseLeave(window, *skin, *button);
+      onMouseLeave(window, *skin, *button, propertyOf(window, "Hw_lbID"));
       break;
     case WM_DESTROY:
       stopFadesOf(window);  // a fade must not outlive its window's device context
@@ -473,6 +501,7 @@ void fadeTick(UINT_PTR timerId) {
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(25 * fade.step), 0};
   GdiAlphaBlend(fade.windowDc.get(), 0, 0, fade.width, fade.height, fade.image.dc(), 0, 0, fade.width,
                 fade.height, blend);
+  if (detail::fadeBlendTrace) detail::fadeBlendTrace->push_back({fade.window, 25 * fade.step});
   if (fade.step >= kFadeLastStep) endFade(position);
 }
 

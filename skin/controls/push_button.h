@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace skin {
 
@@ -68,5 +69,15 @@ void fadeTick(UINT_PTR timerId);
 void stopAllFades();
 // Ends the fades of one window (its WM_DESTROY).
 void stopFadesOf(HWND window);
+
+namespace detail {
+// One blend of a fade onto its button.
+struct FadeBlend {
+  HWND window;
+  int alpha;
+};
+// When set, every fade blend is appended here (tests).
+extern std::vector<FadeBlend>* fadeBlendTrace;
+}  // namespace detail
 
 }  // namespace skin

@@ -1,8 +1,276 @@
-// Applying the skin to a top-level window.
+// Applying the skin to a top-level window: the skin record, the caption buttons
+// and their tooltips, the bottom bar, the child controls and the subclassing.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <random>
+
+#include "skin/controls/check_box.h"
+#include "skin/controls/edit.h"
+#include "skin/controls/header.h"
+#include "skin/controls/list.h"
+#include "skin/controls/progress.h"
+#include "skin/controls/push_button.h"
+#include "skin/controls/toolbar.h"
+#include "skin/controls/trackbar.h"
+#include "skin/controls/up_down.h"
+#include "skin/core/bottom_bar.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/frame.h"
+#include "skin/core/pictures.h"
+#include "skin/core/primitives.h"
+#include "skin/core/window_proc.h"
 #include "skin/skin.h"
 
 namespace skin {
 
-void applySkin(HWND, const SkinOptions&) {}
+namespace gdip = Gdiplus;
+
+namespace {
+
+// Average colour of 2000 pixels drawn at random from the picture's rightmost
+// tenth of columns, over all rows; the background fill under the picture. The
+// generator is seeded once from the tick count: re-seeding before every draw
+// would, within one tick, sample the same pixel 2000 times.
+COLORREF edgeColourOf(BitmapObj& picture) {
+  int width = static_cast<int>(picture.width());
+  int height = static_cast<int>(picture.height());
+  if (width <= 0 || height <= 0) return 0;
+  int firstColumn = width - std::max(1, width / 10);
+  std::mt19937 random(GetTickCount());
+  std::uniform_int_distribution<int> column(firstColumn, width - 1);
+  std::uniform_int_distribution<int> row(0, height - 1);
+  const int samples = 2000;
+  long long red = 0, green = 0, blue = 0;
+  for (int i = 0; i < samples; ++i) {
+    Gdiplus::ARGB pixel = 0;
+    picture.getPixel(column(random), row(random), pixel);
+    red += (pixel >> 16) & 0xFF;
+    green += (pixel >> 8) & 0xFF;
+    blue += pixel & 0xFF;
+  }
+  return RGB(red / samples, green / samples, blue / samples);
+}
+
+// The picture drawn on a new bitmap of its size, its open edges (right or
+// left, and bottom) faded into the edge colour, so that it blends into the
+// fill around it. Empty when it cannot be made.
+std::string fadedIntoEdge(BitmapObj& picture, COLORREF edge, bool anchoredRight) {
+  int width = static_cast<int>(picture.width());
+  int height = static_cast<int>(picture.height());
+  BitmapObj canvas;
+  if (!canvas.fromScan0(width, height)) return std::string();
+  {
+    GraphicsObj graphics;
+    if (!graphics.createFromImage(canvas)) return std::string();
+    graphics.drawImageRectRect(picture, realRect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    Gdiplus::ARGB clear = argbFromColour(edge, 0);
+    Gdiplus::ARGB solid = argbFromColour(edge, 255);
+    // Bands a quarter of the picture wide, from clear at their inner side to
+    // the full edge colour at the picture's last pixel row or column (pixel
+    // centres); the mirrored wrap keeps the ends from tiling back to clear.
+    const gdip::WrapMode mirrored = gdip::WrapModeTileFlipXY;
+    float band = std::max(1.0f, width / 4.0f);
+    LinearGradientBrushObj across;
+    if (anchoredRight) {
+      across.create(makePoint(band - 0.5f, 0), makePoint(0.5f, 0), clear, solid, mirrored);
+      graphics.fillRectangle(across, 0, 0, band, static_cast<float>(height));
+    } else {
+      across.create(makePoint(width - band + 0.5f, 0), makePoint(width - 0.5f, 0), clear, solid, mirrored);
+      graphics.fillRectangle(across, width - band, 0, band, static_cast<float>(height));
+    }
+    float bottom = std::max(1.0f, height / 4.0f);
+    LinearGradientBrushObj down;
+    down.create(makePoint(0, height - bottom + 0.5f), makePoint(0, height - 0.5f), clear, solid, mirrored);
+    graphics.fillRectangle(down, 0, height - bottom, static_cast<float>(width), bottom);
+  }
+  return canvas.encodePng();
+}
+
+// Edge colour and prepared bytes of the background picture. A picture that
+// cannot be decoded keeps its bytes and gets a black edge colour; the render
+// then draws the fill and nothing else.
+void takeBackgroundPicture(SkinRecord& record, const std::string& bytes) {
+  record.backgroundPicture = bytes;
+  record.pictureEdgeColour = 0;
+  BitmapObj picture;
+  if (!picture.fromBytes(bytes) || picture.width() == 0 || picture.height() == 0) return;
+  record.pictureEdgeColour = edgeColourOf(picture);
+  if (record.pictureMode == 0 || record.pictureMode == 1) {
+    std::string prepared = fadedIntoEdge(picture, record.pictureEdgeColour, record.pictureMode == 1);
+    if (!prepared.empty()) record.backgroundPicture = std::move(prepared);
+  }
+}
+
+void appendCaptionButton(SkinRecord& record, int kind, int width, std::string picture,
+                         std::string secondPicture, const char* tooltip) {
+  CaptionButton button;
+  button.width = width;
+  button.height = 18;
+  button.picture = std::move(picture);
+  button.secondPicture = std::move(secondPicture);
+  button.kind = kind;
+  button.tooltipText = tooltip;
+  record.captionButtons.append(std::move(button));
+}
+
+// Caption buttons left to right: help, main menu, minimise, maximise, close.
+int appendCaptionButtons(SkinRecord& record) {
+  using namespace pictures;
+  if (record.hasHelpButton)
+    appendCaptionButton(record, kHelp, 26, bytes(caption_help_png, caption_help_png_size), {},
+                        "\xb0\xef\xd6\xfa");  // "帮助"
+  if (record.hasMenuButton)
+    appendCaptionButton(record, kMainMenu, 26, bytes(caption_menu_png, caption_menu_png_size), {},
+                        "\xd6\xf7\xb2\xcb\xb5\xa5");  // "主菜单"
+  if (record.hasMinimizeBox)
+    appendCaptionButton(record, kMinimize, 26, bytes(caption_minimise_png, caption_minimise_png_size), {},
+                        "\xd7\xee\xd0\xa1\xbb\xaf");  // "最小化"
+  if (record.hasMaximizeBox)
+    appendCaptionButton(record, kMaximize, 26, bytes(caption_maximise_png, caption_maximise_png_size),
+                        bytes(caption_restore_png, caption_restore_png_size),
+                        "\xd7\xee\xb4\xf3\xbb\xaf");  // "最大化"
+  if (record.hasCloseButton)
+    appendCaptionButton(record, kClose, 38, bytes(caption_close_png, caption_close_png_size), {},
+                        "\xb9\xd8\xb1\xd5");  // "关闭"
+  int total = 0;
+  for (const CaptionButton& button : record.captionButtons) total += button.width;
+  return total;
+}
+
+// A tooltip control without parent, one tool per caption button (id = index).
+void createTooltips(SkinRecord& record) {
+  INITCOMMONCONTROLSEX init = {sizeof(init), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&init);
+  record.tooltips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+  if (!record.tooltips) return;
+  SendMessageA(record.tooltips, TTM_SETMAXTIPWIDTH, 0, 600);
+  for (int i = 1; i <= record.captionButtons.count(); ++i) {
+    CaptionButton& button = record.captionButtons[i];
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = record.hwnd;
+    tool.uId = static_cast<UINT_PTR>(i);
+    tool.rect = {static_cast<LONG>(button.rect.X), static_cast<LONG>(button.rect.Y),
+                 static_cast<LONG>(button.rect.X + button.rect.Width),
+                 static_cast<LONG>(button.rect.Y + button.rect.Height)};
+    tool.lpszText = const_cast<char*>(button.tooltipText.c_str());
+    SendMessageA(record.tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+// The bar and its items as given; layoutBottomBar then shares out the width.
+void buildBottomBar(SkinRecord& record, const SkinOptions& options, int clientWidth, int clientHeight) {
+  int inset = frameInset;
+  record.bottomBarHeight = *options.bottomBarHeight;
+  record.bottomBarRect = {inset, clientHeight - inset - record.bottomBarHeight - 1, clientWidth - 2 * inset,
+                          record.bottomBarHeight};
+  std::vector<BottomBarItem> items;
+  if (options.bottomBarItems)
+    items = *options.bottomBarItems;
+  else
+    items.push_back(BottomBarItem{});
+  int barRight = record.bottomBarRect.x + record.bottomBarRect.width;
+  int x = inset;
+  for (const BottomBarItem& item : items) {
+    int width = item.width == -1 ? barRight - x : item.width;
+    record.bottomBarItems.append(item);
+    record.bottomBarItemRects.append(BoxRect{x, record.bottomBarRect.y, width, record.bottomBarHeight});
+    x += width;
+  }
+  record.barFont = "\xcb\xce\xcc\xe5";  // "宋体"
+  record.barFontSize = 12;
+}
+
+}  // namespace
+
+void applySkin(HWND window, const SkinOptions& options) {
+  if (!IsWindow(window)) return;
+  SkinRecord record;
+  if (registryIndexOf(window) != 0) return;
+
+  LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  SetWindowLongPtrA(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
+  RECT client = {};
+  GetClientRect(window, &client);
+
+  if (!buttonActionRoutine) buttonActionRoutine = performButtonAction;
+  frameInset = 3;
+
+  record.hwnd = window;
+  record.captionHeight = std::max(25, options.captionHeight.value_or(0));
+  record.hasHelpButton = options.helpButton.value_or(false) ? 1 : 0;
+  record.hasMenuButton = options.menuButton.value_or(false) ? 1 : 0;
+  record.hasMinimizeBox = (style & WS_MINIMIZEBOX) ? 1 : 0;
+  record.hasMaximizeBox = (style & WS_MAXIMIZEBOX) ? 1 : 0;
+  record.drawsCaption = options.drawCaption.value_or(true) ? 1 : 0;
+  record.hasCloseButton = options.noCloseButton.value_or(false) ? 0 : record.drawsCaption;
+  record.resizable = options.resizable.value_or(true) ? 1 : 0;
+  record.showTitle = options.showTitle.value_or(true) ? 1 : 0;
+  record.hideIcon = options.hideIcon.value_or(false) ? 1 : 0;
+  record.fillBelowCaption = options.fillBelowCaption.value_or(false) ? 1 : 0;
+  record.pictureMode = options.pictureMode.value_or(defaultPictureMode);
+  record.backgroundColour = options.backgroundColour ? static_cast<int>(*options.backgroundColour) : -1;
+  record.backgroundAlpha = options.backgroundAlpha.value_or(255);
+  record.minTrackWidth = 200;
+  record.minTrackHeight = 150;
+
+  if (options.backgroundPicture && !options.backgroundPicture->empty())
+    takeBackgroundPicture(record, *options.backgroundPicture);
+
+  record.titleColour = 0xFFFFFF;
+  record.titleGlowColour = 0x808080;
+  record.titleFont = "\xcb\xce\xcc\xe5";  // "宋体"
+  record.titleFontSize = 12;
+  record.titleBold = 1;
+
+  if (options.buttonImage && options.buttonImage->loaded()) {
+    record.hasButtonImage = 1;
+    record.buttonImage = std::make_shared<ButtonImage>(*options.buttonImage);
+  }
+
+  int widths = appendCaptionButtons(record);
+  record.buttonStripWidth = widths + (record.captionButtons.count() - 1) + 3;
+  record.buttonStripHeight = 22;
+  record.buttonStripTop = 0;
+
+  SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) | WS_SYSMENU);
+
+  int index = skinRegistry.append(std::move(record));
+  SkinRecord& skinned = skinRegistry[index];
+  skinned.renderWidth = client.right - client.left;
+  skinned.renderHeight = client.bottom - client.top;
+
+  if (options.drawCaption.value_or(false)) createTooltips(skinned);
+  layoutCaptionButtons(index);
+
+  if (options.bottomBarHeight.value_or(0) > 0) {
+    buildBottomBar(skinned, options, skinned.renderWidth, skinned.renderHeight);
+    layoutBottomBar(index);
+  }
+
+  // The child controls, class by class, in this order.
+  applyPushButtons(index, window);
+  applyCheckButtons(index, window);
+  applyEdits(index, window);
+  ApplyTrackbarSkin(index, window);
+  ApplyProgressSkin(index, window);
+  ApplyListSkin(index, window);
+  ApplyUpDownSkin(index, window);
+  ApplyHeaderSkin(index, window);
+  ApplyToolbarSkin(index, window);
+  applyTransparentChildren(index, window);
+
+  skinned.needsFullRepaint = 1;
+  LONG_PTR previous =
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&topLevelWindowProc));
+  skinned.previousProc = reinterpret_cast<WNDPROC>(previous);
+  SetPropA(window, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
+  SetPropA(window, "Hw_lbID", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
+}
 
 }  // namespace skin

@@ -212,6 +212,7 @@ struct SkinRecord {
   int hideIcon = 0;
   int hasButtonImage = 0;
   std::shared_ptr<ButtonImage> buttonImage;  // the window's copy of the image skin
+  std::shared_ptr<struct FramePictures> framePictures;  // the frame's pictures, decoded once (frame.cpp)
 };
 
 // A running push-button fade.

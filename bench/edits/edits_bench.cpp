@@ -1,0 +1,165 @@
+// Paint cost of skinned edit boxes, a scrolled multi-line edit with its
+// simulated bar and the three combo-box styles, against the same controls
+// painting themselves in an unskinned window, measured side by side.
+//
+//   edits_bench.exe [rounds]     (default 300 paints per control and side)
+//
+// A paint is RedrawWindow with invalidate, erase, frame and update-now: the
+// whole control, frame included, painted synchronously. The simulated bar of
+// the skinned edit is a sibling window and is painted with it.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "skin/controls/edit.h"
+#include "skin/skin.h"
+
+namespace {
+
+const char* hostClass() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "EditsBenchHost";
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return "EditsBenchHost";
+}
+
+void pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+double now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::string lines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + " of a scrolled edit\r\n";
+  return text;
+}
+
+// The controls measured, one set per window.
+struct Controls {
+  HWND window = nullptr;
+  HWND single = nullptr;
+  HWND multi = nullptr;
+  HWND simple = nullptr;
+  HWND dropDown = nullptr;
+  HWND dropDownList = nullptr;
+};
+
+HWND child(HWND parent, const char* cls, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
+  return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND combo(HWND parent, DWORD style, int x, int y, int h) {
+  HWND c = child(parent, "ComboBox", "", style | WS_VSCROLL, 0, x, y, 180, h);
+  for (const char* item : {"Alpha", "Beta", "Gamma", "Delta"})
+    SendMessageA(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SendMessageA(c, CB_SETCURSEL, 1, 0);
+  return c;
+}
+
+Controls makeWindow(int x, bool skinned) {
+  Controls c;
+  c.window = CreateWindowExA(0, hostClass(), "bench", WS_POPUP, x, 0, 500, 460, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  c.single = child(c.window, "Edit", "a single-line edit", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 20, 40, 200, 26);
+  c.multi = child(c.window, "Edit", lines(80).c_str(),
+                  WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 20, 80, 220, 160);
+  SendMessageA(c.multi, EM_LINESCROLL, 0, 30);
+  c.simple = combo(c.window, CBS_SIMPLE, 260, 40, 150);
+  c.dropDown = combo(c.window, CBS_DROPDOWN | CBS_AUTOHSCROLL, 260, 220, 200);
+  c.dropDownList = combo(c.window, CBS_DROPDOWNLIST, 260, 260, 200);
+  if (skinned) {
+    skin::SkinOptions options;
+    options.backgroundColour = RGB(40, 90, 150);
+    options.backgroundAlpha = 255;
+    skin::applySkin(c.window, options);
+  }
+  ShowWindow(c.window, SW_SHOWNOACTIVATE);
+  UpdateWindow(c.window);
+  pump();
+  return c;
+}
+
+// Seconds per paint of `control` (and of `sibling`, a simulated bar).
+double timePaints(HWND control, HWND sibling, int rounds) {
+  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN;
+  for (int i = 0; i < 10; ++i) RedrawWindow(control, nullptr, nullptr, flags);  // warm up
+  pump();
+  double start = now();
+  for (int i = 0; i < rounds; ++i) {
+    RedrawWindow(control, nullptr, nullptr, flags);
+    if (sibling) RedrawWindow(sibling, nullptr, nullptr, flags);
+  }
+  GdiFlush();
+  double elapsed = now() - start;
+  pump();
+  return elapsed / rounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 300;
+  if (rounds < 1) rounds = 300;
+  skin::startEngine();
+  skin::setControlOptions(true, 160);
+  Controls plain = makeWindow(0, false);
+  Controls skinned = makeWindow(510, true);
+  skin::EditRecord* record = skin::editRecordOf(skinned.multi);
+  HWND bar = record ? record->vScrollOverlay : nullptr;
+
+  struct Row {
+    const char* name;
+    HWND plain;
+    HWND skinned;
+    HWND sibling;
+  };
+  const Row rows[] = {
+      {"single-line edit", plain.single, skinned.single, nullptr},
+      {"scrolled multi-line edit + bar", plain.multi, skinned.multi, bar},
+      {"simple combo box", plain.simple, skinned.simple, nullptr},
+      {"drop-down combo box", plain.dropDown, skinned.dropDown, nullptr},
+      {"drop-down list combo box", plain.dropDownList, skinned.dropDownList, nullptr},
+  };
+  std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
+  std::printf("%-32s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+  for (const Row& row : rows) {
+    // Interleaved halves, so both sides see the same machine state.
+    int half = rounds / 2 + 1;
+    double plainTime = timePaints(row.plain, nullptr, half);
+    double skinnedTime = timePaints(row.skinned, row.sibling, half);
+    plainTime = (plainTime + timePaints(row.plain, nullptr, half)) / 2;
+    skinnedTime = (skinnedTime + timePaints(row.skinned, row.sibling, half)) / 2;
+    std::printf("%-32s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000, skinnedTime / plainTime);
+  }
+  std::fflush(stdout);
+  DestroyWindow(skinned.window);
+  DestroyWindow(plain.window);
+  pump();
+  return 0;
+}

@@ -1,0 +1,322 @@
+// Combo boxes: recording, window procedure and painter.
+#include "skin/controls/combo.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "skin/controls/dib_canvas.h"
+#include "skin/controls/edit.h"
+#include "skin/controls/scroll_bar.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
+#include "skin/core/shared_ops.h"
+#include "skin/gdiplus/gdiplus_objects.h"
+
+namespace skin {
+
+namespace {
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr COLORREF kBlack = 0x00000000;
+constexpr COLORREF kKeyColour = 0x00FF00FF;  // magenta: the children's holes
+constexpr COLORREF kDisabledText = 0x00606060;
+constexpr int kHoverKindCombo = 3;
+const char* const kTextFont = "\xcb\xce\xcc\xe5";  // "宋体"
+
+int propInt(HWND window, const char* name) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+}
+
+void setPropInt(HWND window, const char* name, INT_PTR value) {
+  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
+}
+
+LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
+  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
+  return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+ComboRecord* comboRecordOf(HWND window) {
+  SkinRecord* skin = skinRegistry.at(propInt(window, "Hw_FuID"));
+  if (!skin) return nullptr;
+  ComboRecord* record = skin->combos.at(propInt(window, "Hw_lbID"));
+  return record && record->hwnd == window ? record : nullptr;
+}
+
+HWND editChild(HWND combo) { return FindWindowExA(combo, nullptr, "Edit", nullptr); }
+
+RECT childRectIn(HWND combo, HWND child) {
+  RECT outer = {};
+  RECT r = {};
+  GetWindowRect(combo, &outer);
+  GetWindowRect(child, &r);
+  OffsetRect(&r, -outer.left, -outer.top);
+  return r;
+}
+
+// Holes for the combo box's child windows, which paint themselves; a simple
+// combo box also gets a separator line above its list.
+void drawHoles(DibCanvas& canvas, HWND combo, LONG_PTR style) {
+  if (!(style & 0x1)) {
+    if (HWND first = FindWindowExA(combo, nullptr, nullptr, nullptr))
+      canvas.blend(childRectIn(combo, first), kKeyColour, 255);
+    return;
+  }
+  bool haveList = false;
+  RECT list = {};
+  for (HWND child = FindWindowExA(combo, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(combo, child, nullptr, nullptr)) {
+    RECT r = childRectIn(combo, child);
+    if (className(child) == "ComboLBox") {
+      if (!haveList) list = r;
+      haveList = true;
+      InflateRect(&r, -2, -2);
+    }
+    canvas.blend(r, kKeyColour, 255);
+  }
+  if (!haveList) return;
+  GraphicsObj& graphics = canvas.graphics();
+  PenObj pen;
+  pen.create(argbFromColour(kBlack, 80), 1.0f);
+  float y = static_cast<float>(list.top - 1);
+  graphics.drawLine(pen, 0, y, static_cast<float>(list.right - list.left + 2), y);
+}
+
+void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot) {
+  float bx = static_cast<float>(button.left);
+  float by = static_cast<float>(button.top);
+  float bw = static_cast<float>(button.right - button.left);
+  float bh = static_cast<float>(button.bottom - button.top);
+  Gdiplus::ARGB edge = hot ? argbFromColour(accentColour, 200) : argbFromColour(kBlack, 35);
+  PathObj outline;
+  outline.create();
+  addRoundedRect(outline, bx, by, bw - 1, bh - 1, 4);
+  PenObj pen;
+  pen.create(edge, 1.0f);
+  graphics.drawPath(pen, outline);
+
+  PathObj body;
+  body.create();
+  addRoundedRect(body, bx + 1, by + 1, bw - 2, bh - 2, 1);
+  LinearGradientBrushObj gradient;
+  gradient.create(makePoint(bx + 1, by), makePoint(bx + 1, by + bh - 2), edge,
+                  hot ? argbFromColour(accentColour, 100) : argbFromColour(kWhite, 60));
+  graphics.fillPath(gradient, body);
+
+  const BitmapObj& arrow = arrowPicture(Arrow::kDown);
+  if (arrow.empty()) return;
+  float pw = static_cast<float>(arrow.width());
+  float ph = static_cast<float>(arrow.height());
+  graphics.drawImageRect(arrow, bx + (bw - pw) / 2, by + (bh - ph) / 2, pw, ph);
+}
+
+// The combo box's text in "宋体" 12 (not the control's font), in its
+// "Kj_Ztys" colour.
+void drawText(GraphicsObj& graphics, HWND combo, int w, int h) {
+  int length = GetWindowTextLengthA(combo);
+  if (length <= 0) return;
+  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+  GetWindowTextA(combo, buffer.data(), length + 1);
+  std::string text(buffer.data());
+  SolidBrushObj brush;
+  brush.create(argbFromColour(static_cast<COLORREF>(propInt(combo, "Kj_Ztys"))));
+  FontObj font;
+  font.create(std::string(kTextFont), 12.0f, 0);
+  float fw = static_cast<float>(w);
+  float fh = static_cast<float>(h);
+  graphics.drawString(text, font, realRect(2, (fh - 12) / 2, fw - 17, fh - 4), nullptr, brush);
+}
+
+void repaint(HWND window, std::optional<bool> hot = std::nullopt) {
+  paintCombo(propInt(window, "Hw_FuID"), propInt(window, "Hw_lbID"), hot.value_or(false));
+}
+
+// The colour answer for the edit part: its see-through background as a
+// pattern brush. The brush handed out before is deleted, so at most one per
+// edit part is alive.
+LRESULT colourAnswer(HDC dc, HWND sender) {
+  SetTextColor(dc, static_cast<COLORREF>(propInt(sender, "Kj_Ztys")));
+  SetBkMode(dc, TRANSPARENT);
+  if (HANDLE previous = RemovePropA(sender, "Kj_dxjb")) DeleteObject(static_cast<HGDIOBJ>(previous));
+  ScopedBitmap bitmap(seeThroughBitmap(sender));
+  HBRUSH brush = bitmap ? CreatePatternBrush(bitmap.get()) : nullptr;
+  if (brush) SetPropA(sender, "Kj_dxjb", brush);
+  return reinterpret_cast<LRESULT>(brush);
+}
+
+void onComboCommand(WPARAM wParam, LPARAM lParam) {
+  if (!transparentControls || !skinChildControls) return;
+  HWND sender = reinterpret_cast<HWND>(lParam);
+  WORD code = HIWORD(wParam);
+  if (className(sender) != "Edit") return;
+  if (code == EN_CHANGE || code == EN_UPDATE || code == EN_HSCROLL || code == EN_VSCROLL)
+    InvalidateRect(sender, nullptr, TRUE);
+}
+
+void onComboMouseMove(HWND window) {
+  TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+  SkinRecord* skin = skinRegistry.at(propInt(window, "Hw_FuID"));
+  if (!skin) return;
+  skin->hoverIndex = propInt(window, "Hw_lbID");
+  if (skin->lastHoverIndex == skin->hoverIndex && skin->hoverKind == kHoverKindCombo) return;
+  repaint(window, true);
+  skin->lastHoverIndex = skin->hoverIndex;
+  skin->hoverKind = kHoverKindCombo;
+}
+
+void onComboMouseLeave(HWND window) {
+  repaint(window, false);
+  if (SkinRecord* skin = skinRegistry.at(propInt(window, "Hw_FuID"))) skin->lastHoverIndex = 0;
+}
+
+LRESULT onComboKillFocus(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (ComboRecord* record = comboRecordOf(window)) record->focused = 0;
+  if (editChild(window)) return passOn(window, WM_KILLFOCUS, wParam, lParam);
+  passOn(window, WM_KILLFOCUS, wParam, lParam);
+  repaint(window);
+  return 0;
+}
+
+LRESULT onComboSetText(HWND window, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = passOn(window, WM_SETTEXT, wParam, lParam);
+  if (editChild(window)) InvalidateRect(window, nullptr, TRUE);
+  repaint(window);
+  return result;
+}
+
+LRESULT onComboPaint(HWND window) {
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  repaint(window);
+  EndPaint(window, &ps);
+  return 0;
+}
+
+// Brushes the parent stored for the combo box and its list go with them (the
+// edit part deletes its own).
+void onComboDestroy(HWND window) {
+  deleteHeldObjects(window);
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof(info);
+  if (SendMessageA(window, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) && info.hwndList)
+    deleteHeldObjects(info.hwndList);
+}
+
+}  // namespace
+
+int skinCombo(int windowIndex, HWND combo) {
+  SkinRecord* skin = skinRegistry.at(windowIndex);
+  if (!skin || !combo) return 0;
+  if (int existing = skin->combos.find(combo)) return existing;
+  int index = skin->combos.addRecord();
+  ComboRecord& record = skin->combos[index];
+  LRESULT selection = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (selection >= 0) {
+    LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selection), 0);
+    if (length >= 0) {
+      std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+      SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(selection), reinterpret_cast<LPARAM>(text.data()));
+      SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
+    }
+  }
+  record.hwnd = combo;
+  setPropInt(combo, "Hw_FuID", windowIndex);
+  setPropInt(combo, "Hw_lbID", index);
+  LONG_PTR previous = GetWindowLongPtrA(combo, GWLP_WNDPROC);
+  SetPropA(combo, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
+  record.previousProc = reinterpret_cast<WNDPROC>(previous);
+  SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(comboProc));
+  if (HWND edit = editChild(combo); edit && transparentControls) {
+    skinEdit(windowIndex, edit, false);
+    setPropInt(combo, "Kj_Jzzts", kDisabledText);
+  }
+  return index;
+}
+
+void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> focused) {
+  SkinRecord* skin = skinRegistry.at(windowIndex);
+  ComboRecord* record = skin ? skin->combos.at(comboIndex) : nullptr;
+  if (!record || !record->hwnd) return;
+  HWND combo = record->hwnd;
+  bool isFocused = focused ? *focused : record->focused != 0;
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof(info);
+  SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  LONG_PTR style = GetWindowLongPtrA(combo, GWL_STYLE);
+  RECT outer = {};
+  GetWindowRect(combo, &outer);
+  int w = outer.right - outer.left;
+  int h = outer.bottom - outer.top;
+  if (w < 1 || h < 1) return;
+  MemoryImage image = captureBackground(combo, {0, 0, w, h});
+  if (!image) return;
+  {
+    DibCanvas canvas(image.dc());
+    canvas.blend({0, 0, w, h}, kWhite, transparentControls ? controlAlpha : 255);
+    drawHoles(canvas, combo, style);
+    GraphicsObj& graphics = canvas.graphics();
+    PenObj frame;
+    frame.create(hot || isFocused ? argbFromColour(accentColour, 200) : argbFromColour(kBlack, 80), 1.0f);
+    graphics.drawRectangleI(frame, 0, 0, w - 1, h - 1);
+    if (style & 0x2) drawDropButton(graphics, info.rcButton, hot);
+    if (style & 0x1) drawText(graphics, combo, w, h);
+  }
+  {
+    WindowDc dc(combo, GetWindowDC(combo));
+    TransparentBlt(dc.get(), 0, 0, w, h, image.dc(), 0, 0, w, h, kKeyColour);
+  }
+  copyToBackBufferKeyed(combo, image.dc(), kKeyColour, false);
+}
+
+LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      onComboDestroy(window);
+      break;
+    case WM_MOVE:
+      repaint(window);
+      break;
+    case WM_SETFOCUS:
+      if (ComboRecord* record = comboRecordOf(window)) record->focused = 1;
+      paintCombo(propInt(window, "Hw_FuID"), propInt(window, "Hw_lbID"), false, true);
+      break;
+    case WM_KILLFOCUS:
+      return onComboKillFocus(window, wParam, lParam);
+    case WM_SETTEXT:
+      return onComboSetText(window, wParam, lParam);
+    case WM_PAINT:
+      return onComboPaint(window);
+    case WM_ERASEBKGND:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return 1;
+    case WM_WINDOWPOSCHANGING:
+      MarkParentForRelayout(window);
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (transparentControls) return colourAnswer(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+      break;
+    case WM_COMMAND:
+      onComboCommand(wParam, lParam);
+      break;
+    case WM_NCPAINT:
+      repaint(window);
+      return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
+    case CB_RESETCONTENT:
+      passOn(window, message, wParam, lParam);
+      repaint(window);
+      return 0;
+    case WM_MOUSEMOVE:
+      onComboMouseMove(window);
+      break;
+    case WM_MOUSELEAVE:
+      onComboMouseLeave(window);
+      break;
+  }
+  return passOn(window, message, wParam, lParam);
+}
+
+}  // namespace skin

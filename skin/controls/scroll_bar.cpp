@@ -1,0 +1,384 @@
+// Simulated scroll bars: creation, placement, painting and hit testing.
+#include "skin/controls/scroll_bar.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "skin/controls/dib_canvas.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/pictures.h"
+#include "skin/core/primitives.h"
+#include "skin/gdiplus/gdiplus_objects.h"
+
+namespace skin {
+
+namespace {
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr COLORREF kBlack = 0x00000000;
+
+int propInt(HWND window, const char* name) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+}
+
+// Where a scrolled control keeps its simulated bars: its edit or list record.
+struct ScrolledRecord {
+  HWND* overlay[2] = {nullptr, nullptr};        // [0] horizontal, [1] vertical
+  ScrollBarParts* parts[2] = {nullptr, nullptr};
+  explicit operator bool() const { return overlay[0] != nullptr; }
+};
+
+template <class Record>
+ScrolledRecord scrolledFields(Record& record) {
+  ScrolledRecord fields;
+  fields.overlay[0] = &record.hScrollOverlay;
+  fields.overlay[1] = &record.vScrollOverlay;
+  fields.parts[0] = &record.hScrollParts;
+  fields.parts[1] = &record.vScrollParts;
+  return fields;
+}
+
+// The record through "Hw_FuID" and "Hw_lbID", checked against the window (an
+// edit and a list may share an index); else by searching both arrays.
+ScrolledRecord findScrolledRecord(HWND control) {
+  SkinRecord* skin = skinRegistry.at(propInt(control, "Hw_FuID"));
+  if (!control || !skin) return {};
+  int index = propInt(control, "Hw_lbID");
+  if (EditRecord* edit = skin->edits.at(index); edit && edit->hwnd == control) return scrolledFields(*edit);
+  if (ListRecord* list = skin->listRecords.at(index); list && list->hwnd == control) return scrolledFields(*list);
+  if (int i = skin->edits.find(control)) return scrolledFields(skin->edits[i]);
+  if (int i = skin->listRecords.find(control)) return scrolledFields(skin->listRecords[i]);
+  return {};
+}
+
+bool readRealBar(HWND control, bool vertical, SCROLLBARINFO& info) {
+  info = SCROLLBARINFO();
+  info.cbSize = sizeof(info);
+  return GetScrollBarInfo(control, vertical ? OBJID_VSCROLL : OBJID_HSCROLL, &info) != FALSE;
+}
+
+LONG_PTR scrollStyle(bool vertical) { return vertical ? WS_VSCROLL : WS_HSCROLL; }
+
+void fillPathSolid(GraphicsObj& graphics, const PathObj& path, Gdiplus::ARGB colour) {
+  SolidBrushObj brush;
+  brush.create(colour);
+  graphics.fillPath(brush, path);
+}
+
+void fillPathGradient(GraphicsObj& graphics, const PathObj& path, Gdiplus::PointF from, Gdiplus::PointF to,
+                      Gdiplus::ARGB colour1, Gdiplus::ARGB colour2) {
+  LinearGradientBrushObj brush;
+  brush.create(from, to, colour1, colour2);
+  graphics.fillPath(brush, path);
+}
+
+void strokePath(GraphicsObj& graphics, const PathObj& path, Gdiplus::ARGB colour) {
+  PenObj pen;
+  pen.create(colour, 1.0f);
+  graphics.drawPath(pen, path);
+}
+
+// An arrow picture drawn at its natural size; `place` gives its top-left
+// corner from its size.
+template <class Place>
+void drawArrow(GraphicsObj& graphics, Arrow which, Place place) {
+  const BitmapObj& arrow = arrowPicture(which);
+  if (arrow.empty()) return;
+  float w = static_cast<float>(arrow.width());
+  float h = static_cast<float>(arrow.height());
+  Gdiplus::PointF at = place(w, h);
+  graphics.drawImageRect(arrow, at.X, at.Y, w, h);
+}
+
+// Positions truncate toward zero.
+float truncated(float value) { return static_cast<float>(static_cast<int>(value)); }
+
+// One arrow button: a rounded rectangle, hot with a white body and an accent
+// gradient along the bar's cross axis.
+void drawButton(GraphicsObj& graphics, float x, float y, float w, float h, bool hot, Gdiplus::PointF from,
+                Gdiplus::PointF to) {
+  PathObj path;
+  path.create();
+  addRoundedRect(path, x, y, w, h, 1);
+  if (hot) {
+    fillPathSolid(graphics, path, argbFromColour(kWhite, 180));
+    fillPathGradient(graphics, path, from, to, argbFromColour(accentColour, 20), argbFromColour(accentColour, 80));
+    strokePath(graphics, path, argbFromColour(kBlack, 80));
+  }
+  strokePath(graphics, path, argbFromColour(kBlack, 30));
+}
+
+void drawThumb(GraphicsObj& graphics, float x, float y, float w, float h, bool hot, Gdiplus::PointF from,
+               Gdiplus::PointF to) {
+  PathObj path;
+  path.create();
+  addRoundedRect(path, x, y, w, h, 2);
+  if (hot) {
+    fillPathSolid(graphics, path, argbFromColour(kWhite, 100));
+    fillPathGradient(graphics, path, from, to, argbFromColour(accentColour, 20), argbFromColour(accentColour, 80));
+  } else {
+    fillPathGradient(graphics, path, from, to, argbFromColour(kWhite, 50), argbFromColour(accentColour, 50));
+    fillPathGradient(graphics, path, from, to, argbFromColour(kWhite, 0), argbFromColour(kWhite, 150));
+  }
+  strokePath(graphics, path, argbFromColour(kBlack, 60));
+}
+
+// The bar's background: the control's own colour, else white at controlAlpha;
+// then the track's white gradient.
+void drawTrack(DibCanvas& canvas, HWND control, int w, int h) {
+  COLORREF colour = static_cast<COLORREF>(propInt(control, "Kj_bjys"));
+  int alpha = propInt(control, "Kj_bjystmd");
+  if (colour == 0 && alpha == 0) {
+    colour = kWhite;
+    alpha = controlAlpha;
+  }
+  canvas.blend({0, 0, w, h}, colour, alpha);
+  float fw = static_cast<float>(w);
+  float fh = static_cast<float>(h);
+  GraphicsObj& graphics = canvas.graphics();
+  LinearGradientBrushObj track;
+  track.create(makePoint(0, 0), makePoint(fw, 0), argbFromColour(kWhite, 40), argbFromColour(kWhite, 80));
+  graphics.fillRectangle(track, 0, 0, fw, fh);
+}
+
+// Geometry read from the real bar for one paint.
+struct BarState {
+  int b = 0;           // arrow-button length, used as the bar's drawn thickness
+  int thumbTop = 0;    // along the bar, in bar coordinates
+  int thumbBottom = 0;
+  bool hasThumb = false;
+};
+
+// Windows reports the arrow button's length in dxyLineButton; Wine reports the
+// thumb's length there. Either way the buttons and thumb are drawn no thicker
+// than the bar. A bar without a thumb (unavailable, or the content fits) is
+// drawn without one rather than left showing an old thumb.
+BarState barState(const SCROLLBARINFO& info, int thickness) {
+  BarState state;
+  state.b = info.dxyLineButton;
+  if (state.b < 1 || state.b > thickness) state.b = thickness;
+  state.thumbTop = info.xyThumbTop;
+  state.thumbBottom = info.xyThumbBottom;
+  state.hasThumb = state.thumbBottom - state.thumbTop >= 1 && !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+  return state;
+}
+
+void recordParts(ScrollBarParts& parts, bool vertical, int w, int h, const BarState& s) {
+  if (vertical) {
+    parts[1] = {1, 1, w - 2, 17};
+    parts[2] = {1, h - 17, w - 2, h - 1};
+    parts[3] = {1, s.thumbTop, s.b + 1, s.thumbBottom};
+  } else {
+    parts[1] = {1, 1, 17, h - 2};
+    parts[2] = {w - 17, 1, w - 4, h - 1};
+    parts[3] = {s.thumbTop, 1, s.thumbBottom, s.b + 1};
+  }
+  // No thumb: a rectangle no point lies in.
+  if (!s.hasThumb) parts[3] = {0, 0, -1, -1};
+}
+
+void drawVertical(GraphicsObj& graphics, int w, int h, const BarState& s, int hotPart, bool available) {
+  float b = static_cast<float>(s.b);
+  float fh = static_cast<float>(h);
+  if (s.hasThumb) {
+    float top = static_cast<float>(s.thumbTop);
+    drawThumb(graphics, (static_cast<float>(w) - b) / 2 + 1, top, b - 3,
+              static_cast<float>(s.thumbBottom - s.thumbTop) - 1, hotPart == kScrollPartThumb, makePoint(1, top),
+              makePoint(b - 2, top));
+  }
+  drawButton(graphics, 1, 1, b - 3, 15, available && hotPart == kScrollPartUp, makePoint(1, 1), makePoint(b - 2, 1));
+  drawArrow(graphics, Arrow::kUp,
+            [&](float pw, float ph) { return makePoint(truncated((b - pw) / 2), truncated((15 - ph) / 2 + 2)); });
+  drawButton(graphics, 1, fh - 17, b - 3, 15, available && hotPart == kScrollPartDown, makePoint(1, fh - 17),
+             makePoint(b - 2, fh - 17));
+  drawArrow(graphics, Arrow::kDown,
+            [&](float pw, float ph) { return makePoint(truncated((b - pw) / 2), truncated(fh - 15 + (15 - ph) / 2)); });
+}
+
+void drawHorizontal(GraphicsObj& graphics, int w, int h, const BarState& s, int hotPart, bool available) {
+  float b = static_cast<float>(s.b);
+  float fw = static_cast<float>(w);
+  if (s.hasThumb) {
+    float left = static_cast<float>(s.thumbTop);
+    drawThumb(graphics, left, (static_cast<float>(h) - b) / 2 + 1, static_cast<float>(s.thumbBottom - s.thumbTop) - 1,
+              b - 3, hotPart == kScrollPartThumb, makePoint(left, 1), makePoint(left, b - 2));
+  }
+  drawButton(graphics, 1, 1, 15, b - 3, available && hotPart == kScrollPartUp, makePoint(1, 1), makePoint(1, b - 2));
+  drawArrow(graphics, Arrow::kLeft,
+            [&](float pw, float ph) { return makePoint(truncated((15 - pw) / 2 + 1), truncated((b - ph) / 2)); });
+  drawButton(graphics, fw - 17, 1, 15, b - 3, available && hotPart == kScrollPartDown, makePoint(fw - 17, 1),
+             makePoint(fw - 17, b - 2));
+  drawArrow(graphics, Arrow::kRight,
+            [&](float pw, float ph) { return makePoint(truncated(fw - 17 + (15 - pw) / 2 + 1), truncated((b - ph) / 2)); });
+}
+
+}  // namespace
+
+const BitmapObj& arrowPicture(Arrow arrow) {
+  struct Decoded {
+    BitmapObj picture;
+    ULONG_PTR token = 0;  // the GDI+ session it was decoded in
+  };
+  static Decoded decoded[4];
+  static const unsigned char* const data[4] = {pictures::arrow_up_png, pictures::arrow_down_png,
+                                               pictures::arrow_left_png, pictures::arrow_right_png};
+  static const std::size_t sizes[4] = {pictures::arrow_up_png_size, pictures::arrow_down_png_size,
+                                       pictures::arrow_left_png_size, pictures::arrow_right_png_size};
+  Decoded& entry = decoded[static_cast<int>(arrow)];
+  if (entry.picture.empty() || entry.token != gdiplusToken) {
+    // An image of an earlier GDI+ session is gone with it; forget the handle.
+    if (entry.token != gdiplusToken) entry.picture.setNative(nullptr);
+    entry.picture.fromBytes(data[static_cast<int>(arrow)], sizes[static_cast<int>(arrow)]);
+    entry.token = gdiplusToken;
+  }
+  return entry.picture;
+}
+
+ScrollBarOverlays scrollBarOverlaysOf(HWND control) {
+  ScrolledRecord record = findScrolledRecord(control);
+  if (!record) return {};
+  return {*record.overlay[1], *record.overlay[0]};
+}
+
+HWND createScrollBar(HWND control, bool vertical, bool visible) {
+  SCROLLBARINFO info;
+  readRealBar(control, vertical, info);
+  HWND parent = GetParent(control);
+  RECT p = {};
+  GetWindowRect(parent, &p);
+  RECT r = {0, 0, 10, 10};
+  if (visible) {
+    r = info.rcScrollBar;
+    OffsetRect(&r, -p.left, -p.top);
+  }
+  DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_DISABLED | (visible ? WS_VISIBLE : 0);
+  HWND bar = CreateWindowExA(0, "Static", "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!bar) return nullptr;
+  SetPropA(bar, "Mngd_zct", control);
+  SetPropA(bar, "Hw_FuID", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(skinnedAncestorIndex(control))));
+  WNDPROC proc = vertical ? verticalScrollBarProc : horizontalScrollBarProc;
+  LONG_PTR previous = SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+  SetPropA(bar, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
+  // Also brings the bar to the top of its siblings, above the control.
+  SetWindowPos(bar, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+  return bar;
+}
+
+void placeScrollBars(HWND control, std::optional<bool> show) {
+  ScrolledRecord record = findScrolledRecord(control);
+  if (!record) return;
+  LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
+  bool controlVisible = IsWindowVisible(control) != FALSE;
+  for (int vertical = 0; vertical <= 1; ++vertical) {
+    HWND bar = *record.overlay[vertical];
+    if (!bar) continue;
+    if (style & scrollStyle(vertical)) {
+      bool visible = show ? *show : controlVisible;
+      ShowWindow(bar, visible ? SW_SHOWNA : SW_HIDE);
+    } else if (IsWindowVisible(bar)) {
+      ShowWindow(bar, SW_HIDE);
+    }
+  }
+  if (!controlVisible) return;
+  RECT p = {};
+  GetWindowRect(GetParent(control), &p);
+  for (int vertical = 0; vertical <= 1; ++vertical) {
+    HWND bar = *record.overlay[vertical];
+    if (!bar) continue;
+    SCROLLBARINFO info;
+    readRealBar(control, vertical, info);
+    const RECT& r = info.rcScrollBar;
+    SetWindowPos(bar, nullptr, r.left - p.left, r.top - p.top, r.right - r.left, r.bottom - r.top, 0);
+  }
+}
+
+void paintScrollBar(HWND control, bool vertical, int hotPart) {
+  ScrolledRecord record = findScrolledRecord(control);
+  if (!record) return;
+  HWND bar = *record.overlay[vertical];
+  // A hidden bar (e.g. the 10 x 10 placeholder) would only stamp its picture
+  // into the back buffer at the wrong place.
+  if (!bar || !IsWindowVisible(bar)) return;
+  SCROLLBARINFO info;
+  if (!readRealBar(control, vertical, info)) return;
+  RECT window = {};
+  GetWindowRect(bar, &window);
+  int w = window.right - window.left;
+  int h = window.bottom - window.top;
+  if (w < 1 || h < 1) return;
+  BarState state = barState(info, vertical ? w : h);
+  recordParts(*record.parts[vertical], vertical, w, h, state);
+
+  RECT own = {0, 0, w, h};
+  MemoryImage image = captureBackground(bar, own);
+  if (!image) return;
+  {
+    DibCanvas canvas(image.dc());
+    drawTrack(canvas, control, w, h);
+    GraphicsObj& graphics = canvas.graphics();
+    graphics.setInterpolationMode(6);
+    graphics.setCompositingQuality(3);
+    bool available = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+    if (vertical) {
+      drawVertical(graphics, w, h, state, hotPart, available);
+    } else {
+      drawHorizontal(graphics, w, h, state, hotPart, available);
+    }
+  }
+  copyToBackBuffer(bar, image.dc(), false, false);
+  ScopedGetDC dc(bar);
+  BitBlt(dc, 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
+}
+
+int hitTestScrollBar(HWND control, bool vertical, LPARAM screenPoint) {
+  ScrolledRecord record = findScrolledRecord(control);
+  if (!record || !*record.overlay[vertical]) return kScrollPartNone;
+  RECT window = {};
+  GetWindowRect(*record.overlay[vertical], &window);
+  int x = loWord(screenPoint) - window.left;
+  int y = hiWord(screenPoint) - window.top;
+  const ScrollBarParts& parts = *record.parts[vertical];
+  auto inside = [x, y](const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
+  if (inside(parts[1])) return kScrollPartUp;
+  if (inside(parts[2])) return kScrollPartDown;
+  if (inside(parts[3])) return kScrollPartThumb;
+  return kScrollPartNone;
+}
+
+void refreshScrollBars(HWND control) {
+  ScrolledRecord record = findScrolledRecord(control);
+  if (!record) return;
+  LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
+  if (*record.overlay[1] && (style & WS_VSCROLL)) paintScrollBar(control, true, kScrollPartNone);
+  if (*record.overlay[0] && (style & WS_HSCROLL)) paintScrollBar(control, false, kScrollPartNone);
+}
+
+namespace {
+
+LRESULT scrollBarMessage(HWND bar, UINT message, WPARAM wParam, LPARAM lParam, bool vertical) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(bar, &ps);
+      paintScrollBar(static_cast<HWND>(GetPropA(bar, "Mngd_zct")), vertical, kScrollPartNone);
+      EndPaint(bar, &ps);
+      return 0;
+    }
+  }
+  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(bar, "Hw_hProc"));
+  if (!previous) return DefWindowProcA(bar, message, wParam, lParam);
+  return CallWindowProcA(previous, bar, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK verticalScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+  return scrollBarMessage(bar, message, wParam, lParam, true);
+}
+
+LRESULT CALLBACK horizontalScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+  return scrollBarMessage(bar, message, wParam, lParam, false);
+}
+
+}  // namespace skin

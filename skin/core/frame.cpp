@@ -1,0 +1,666 @@
+// Frame rendering, the caption bar and the caption buttons.
+#include "skin/core/frame.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "skin/core/bottom_bar.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
+#include "skin/core/shared_ops.h"
+
+namespace skin {
+
+namespace gdip = Gdiplus;
+
+namespace {
+
+const gdip::ARGB kWhite = 0x00FFFFFF;  // colour bytes only; alpha added per use
+const gdip::ARGB kBlack = 0x00000000;
+
+gdip::ARGB withAlpha(gdip::ARGB rgb, int alpha) {
+  return (static_cast<gdip::ARGB>(alpha & 0xFF) << 24) | (rgb & 0x00FFFFFF);
+}
+
+SkinRecord* recordAt(int index) { return skinRegistry.at(index); }
+
+// A GDI+ surface over a memory image's own pixels. Drawing into the DIB section
+// through a GDI+ bitmap is much cheaper than through the device context, which
+// (under Wine) reads back and blends the whole drawn area on every call. GDI
+// work on the same image is flushed before GDI+ touches the pixels.
+class CanvasSurface {
+ public:
+  explicit CanvasSurface(const MemoryImage& image) {
+    GdiFlush();
+    DIBSECTION section = {};
+    if (image && GetObjectA(image.bitmap(), sizeof(section), &section) == sizeof(section) &&
+        section.dsBm.bmBits && section.dsBm.bmBitsPixel == 32) {
+      int stride = section.dsBm.bmWidthBytes;
+      int height = section.dsBm.bmHeight;
+      BYTE* bits = static_cast<BYTE*>(section.dsBm.bmBits);
+      // Bottom-up rows: start at the last row and step backwards.
+      bool bottomUp = section.dsBmih.biHeight > 0;
+      if (bitmap_.fromScan0(section.dsBm.bmWidth, height, bottomUp ? -stride : stride, PixelFormat32bppRGB,
+                            bottomUp ? bits + static_cast<std::ptrdiff_t>(height - 1) * stride : bits) &&
+          graphics_.createFromImage(bitmap_))
+        return;
+    }
+    if (image) graphics_.createFromHdc(image.dc());
+  }
+  CanvasSurface(const CanvasSurface&) = delete;
+  CanvasSurface& operator=(const CanvasSurface&) = delete;
+  GraphicsObj& graphics() { return graphics_; }
+
+ private:
+  BitmapObj bitmap_;      // declared first: the graphics goes before the bitmap it draws on
+  GraphicsObj graphics_;
+};
+
+}  // namespace
+
+// The frame's pictures, decoded once per window (pictures never change after
+// the skin is applied).
+struct FramePictures {
+  BitmapObj background;
+  std::vector<BitmapObj> buttons;        // caption button i at i - 1
+  std::vector<BitmapObj> secondButtons;  // the restore picture of a maximise button
+  std::vector<BitmapObj> barItems;       // bottom-bar item i at i - 1
+};
+
+namespace {
+
+void decode(BitmapObj& target, const std::string& bytes) {
+  if (!bytes.empty()) target.fromBytes(bytes);
+}
+
+FramePictures& picturesOf(SkinRecord& record) {
+  if (!record.framePictures) {
+    auto pictures = std::make_shared<FramePictures>();
+    decode(pictures->background, record.backgroundPicture);
+    pictures->buttons.resize(static_cast<std::size_t>(record.captionButtons.count()));
+    pictures->secondButtons.resize(pictures->buttons.size());
+    for (int i = 1; i <= record.captionButtons.count(); ++i) {
+      decode(pictures->buttons[i - 1], record.captionButtons[i].picture);
+      decode(pictures->secondButtons[i - 1], record.captionButtons[i].secondPicture);
+    }
+    pictures->barItems.resize(static_cast<std::size_t>(record.bottomBarItems.count()));
+    for (int i = 1; i <= record.bottomBarItems.count(); ++i)
+      decode(pictures->barItems[i - 1], record.bottomBarItems[i].picture);
+    record.framePictures = std::move(pictures);
+  }
+  return *record.framePictures;
+}
+
+const ImageObj* nonEmpty(const BitmapObj& bitmap) { return bitmap.empty() ? nullptr : &bitmap; }
+
+// The picture a caption button shows: the restore picture for a maximised window.
+const ImageObj* buttonPicture(SkinRecord& record, int button) {
+  FramePictures& pictures = picturesOf(record);
+  std::size_t i = static_cast<std::size_t>(button - 1);
+  if (button < 1 || i >= pictures.buttons.size()) return nullptr;
+  if (record.captionButtons[button].kind == kMaximize && record.maximized && !pictures.secondButtons[i].empty())
+    return &pictures.secondButtons[i];
+  return nonEmpty(pictures.buttons[i]);
+}
+
+SIZE clientSize(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  return {client.right - client.left, client.bottom - client.top};
+}
+
+// Vertical linear gradient between two heights (x is irrelevant to the colour).
+bool verticalGradient(LinearGradientBrushObj& brush, float x, float top, float bottom, gdip::ARGB from,
+                      gdip::ARGB to) {
+  return brush.create(makePoint(x, top), makePoint(x, bottom), from, to);
+}
+
+// Open shape with rounded top corners of size c over (x, y, w, h): up the left
+// side, over the top, down the right side.
+void addRoundedTop(PathObj& path, float x, float y, float w, float h, float c) {
+  path.addLine(x, y + h, x, y + c);
+  path.addArc(x, y, c, c, 180, 90);
+  path.addArc(x + w - c, y, c, c, 270, 90);
+  path.addLine(x + w, y + c, x + w, y + h);
+}
+
+// The close button's shape: only the top-right corner (radius box r) is
+// rounded, matching the window's own rounded corner.
+void addCloseShape(PathObj& path, float x, float y, float w, float h, float r) {
+  path.addLine(x, y + h, x, y);
+  path.addLine(x, y, x + w - r, y);
+  path.addArc(x + w - r, y, r, r, 270, 90);
+  path.addLine(x + w, y + r, x + w, y + h);
+}
+
+void drawPicture(GraphicsObj& graphics, const ImageObj* picture, float x, float y, float w, float h) {
+  if (picture) graphics.drawImageRectRect(*picture, realRect(x, y, w, h));
+}
+
+// A vertical separator line at x from the strip's top + 1 to its bottom - 4,
+// fading from black at `alpha` to nothing.
+void drawSeparator(GraphicsObj& graphics, const SkinRecord& record, float x, int alpha) {
+  float top = static_cast<float>(record.buttonStripTop);
+  LinearGradientBrushObj fade;
+  if (!verticalGradient(fade, x, top, top + record.buttonStripHeight - 3, withAlpha(kBlack, alpha),
+                        withAlpha(kBlack, 0)))
+    return;
+  PenObj pen;
+  if (pen.create(fade, 1.0f)) graphics.drawLine(pen, x, top + 1, x, top + record.buttonStripHeight - 4);
+}
+
+// The gloss over a caption button drawn at (x, y, w, h): white at alpha 50
+// fading to nothing, from one pixel left of the button.
+void drawGloss(GraphicsObj& graphics, float x, float y, float w, float h) {
+  LinearGradientBrushObj gloss;
+  if (verticalGradient(gloss, x, y, y + h, withAlpha(kWhite, 50), withAlpha(kBlack, 0)))
+    graphics.fillRectangle(gloss, x - 1, y, w + 1, h - 1);
+}
+
+// Copies a rectangle of the clean caption band back into the frame canvas.
+void restoreFromCaptionCopy(SkinRecord& record, int x, int y, int w, int h) {
+  if (!record.captionCopy || !record.frameCanvas) return;
+  BitBlt(record.frameCanvas.dc(), x, y, w, h, record.captionCopy.dc(), x, y, SRCCOPY);
+  GdiFlush();
+}
+
+void copyCanvasToWindow(SkinRecord& record, int x, int y, int w, int h) {
+  ScopedGetDC dc(record.hwnd);
+  if (dc.get()) BitBlt(dc, x, y, w, h, record.frameCanvas.dc(), x, y, SRCCOPY);
+}
+
+// --- Full render pieces.
+
+void shapeWindow(HWND window) {
+  SetWindowRgn(window, nullptr, TRUE);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
+  SIZE size = clientSize(window);
+  // The system owns the region once it is set.
+  SetWindowRgn(window, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 5, 5), TRUE);
+}
+
+void fillWithGdi(HDC dc, const RECT& area, COLORREF colour) {
+  ScopedBrush brush(CreateSolidBrush(colour));
+  if (brush) FillRect(dc, &area, brush.get());
+  GdiFlush();
+}
+
+void drawBackgroundPicture(SkinRecord& record, GraphicsObj& graphics, int w, int h) {
+  const BitmapObj& picture = picturesOf(record).background;
+  if (picture.empty()) return;  // undecodable: the fill stays
+  float iw = static_cast<float>(picture.width());
+  float ih = static_cast<float>(picture.height());
+  switch (record.pictureMode) {
+    case 0:
+      graphics.drawImageRectRect(picture, realRect(0, 0, iw, ih));
+      break;
+    case 1:
+      graphics.drawImageRectRect(picture, realRect(w - iw, 0, iw, ih));
+      break;
+    case 2:
+      graphics.drawImageRectRect(picture, realRect((w - iw) / 2, (h - ih) / 2, iw, ih));
+      break;
+    case 3:
+      graphics.drawImageRectRect(picture, realRect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+      break;
+    case 4: {
+      // Repeated along the top, every second copy mirrored.
+      BitmapObj strip;
+      if (!strip.fromScan0(w, static_cast<int>(ih))) break;
+      {
+        GraphicsObj stripGraphics;
+        TextureBrushObj texture;
+        if (stripGraphics.createFromImage(strip) && texture.create(picture, gdip::WrapModeTileFlipX))
+          stripGraphics.fillRectangle(texture, 0, 0, static_cast<float>(w), ih);
+      }
+      graphics.drawImageRectRect(strip, realRect(0, 0, static_cast<float>(w), ih));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void paintBackground(SkinRecord& record, GraphicsObj& graphics, int w, int h) {
+  HDC dc = record.frameCanvas.dc();
+  bool hasPicture = !record.backgroundPicture.empty();
+  fillWithGdi(dc, RECT{0, 0, w, h}, hasPicture ? record.pictureEdgeColour : 0);
+  if (hasPicture) drawBackgroundPicture(record, graphics, w, h);
+
+  if (record.backgroundColour >= 0) {
+    int top = record.fillBelowCaption ? record.captionHeight : 0;
+    COLORREF colour = static_cast<COLORREF>(record.backgroundColour);
+    if (record.backgroundAlpha == 255) {
+      fillWithGdi(dc, RECT{0, top, w, h}, colour);
+    } else {
+      SolidBrushObj brush;
+      if (brush.create(argbFromColour(colour, record.backgroundAlpha & 0xFF)))
+        graphics.fillRectangle(brush, 0, static_cast<float>(top), static_cast<float>(w),
+                               static_cast<float>(h - top));
+    }
+  }
+
+  if (record.fillBelowCaption) {
+    float band = static_cast<float>(record.captionHeight);
+    gdip::ARGB from, to;
+    if (record.backgroundColour < 1) {
+      from = withAlpha(kWhite, 150);
+      to = withAlpha(kWhite, 0);
+    } else {
+      COLORREF colour = static_cast<COLORREF>(record.backgroundColour);
+      from = argbFromColour(colour, static_cast<int>(record.backgroundAlpha * 0.2));
+      to = argbFromColour(colour, record.backgroundAlpha);
+    }
+    LinearGradientBrushObj gradient;
+    if (verticalGradient(gradient, 0, 0, band, from, to))
+      graphics.fillRectangle(gradient, 0, 0, static_cast<float>(w), band);
+  }
+}
+
+void paintBorder(GraphicsObj& graphics, int w, int h) {
+  PathObj outer;
+  PenObj outerPen;
+  if (outer.create() && outerPen.create(withAlpha(kBlack, 155), 1.0f)) {
+    addRoundedRect(outer, 0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), 7);
+    graphics.drawPath(outerPen, outer);
+  }
+  PathObj inner;
+  PenObj innerPen;
+  if (inner.create() && innerPen.create(withAlpha(kWhite, 140), 1.0f)) {
+    addRoundedRect(inner, 1, 1, static_cast<float>(w - 3), static_cast<float>(h - 3), 6);
+    graphics.drawPath(innerPen, inner);
+  }
+}
+
+// captionCopy: a 32-bit ARGB GDI+ bitmap of w x captionHeight turned into a
+// GDI bitmap, holding the caption band as rendered before title and buttons.
+void copyCaptionBand(SkinRecord& record, int w) {
+  record.captionCopy.reset();
+  BitmapObj band;
+  HBITMAP bitmap = nullptr;
+  if (!band.fromScan0(w, record.captionHeight, 0, PixelFormat32bppARGB) || !band.createHbitmap(bitmap, 0))
+    return;
+  record.captionCopy = MemoryImage::fromBitmap(bitmap);  // owns the bitmap from here on
+  if (record.captionCopy)
+    BitBlt(record.captionCopy.dc(), 0, 0, w, record.captionHeight, record.frameCanvas.dc(), 0, 0, SRCCOPY);
+}
+
+void invalidateAll(HWND control, BOOL erase) {
+  if (control) InvalidateRect(control, nullptr, erase);
+}
+
+// After a render shown on the window, the controls that sit directly on it
+// draw themselves again over the new frame.
+void refreshChildControls(SkinRecord& record) {
+  HWND window = record.hwnd;
+  for (ListRecord& list : record.listRecords) {
+    if (!list.hwnd || GetParent(list.hwnd) != window) continue;
+    list.dirty = 1;
+    invalidateAll(list.hwnd, TRUE);
+    for (HWND child = FindWindowExA(list.hwnd, nullptr, nullptr, nullptr); child;
+         child = FindWindowExA(list.hwnd, child, nullptr, nullptr))
+      if (IsWindowVisible(child)) invalidateAll(child, TRUE);
+  }
+  for (ComboRecord& combo : record.combos)
+    if (combo.hwnd && GetParent(combo.hwnd) == window) invalidateAll(combo.hwnd, TRUE);
+  for (EditRecord& edit : record.edits)
+    if (edit.hwnd && GetParent(edit.hwnd) == window) invalidateAll(edit.hwnd, TRUE);
+  for (ButtonRecord& button : record.buttons)
+    if (button.hwnd && GetParent(button.hwnd) == window) invalidateAll(button.hwnd, FALSE);
+  for (TrackbarRecord& trackbar : record.trackbarRecords)
+    if (trackbar.hwnd && GetParent(trackbar.hwnd) == window) invalidateAll(trackbar.hwnd, FALSE);
+  for (ProgressRecord& progress : record.progressRecords)
+    if (progress.hwnd && GetParent(progress.hwnd) == window) invalidateAll(progress.hwnd, FALSE);
+  for (UpDownRecord& upDown : record.upDownRecords)
+    if (upDown.hwnd && GetParent(upDown.hwnd) == window) invalidateAll(upDown.hwnd, FALSE);
+}
+
+}  // namespace
+
+const ImageObj* bottomBarPicture(SkinRecord& record, int item) {
+  FramePictures& pictures = picturesOf(record);
+  std::size_t i = static_cast<std::size_t>(item - 1);
+  return item >= 1 && i < pictures.barItems.size() ? nonEmpty(pictures.barItems[i]) : nullptr;
+}
+
+bool createTextFont(FontObj& font, const std::string& family, float size, int style, gdip::Unit unit) {
+  if (font.create(family, size, style, unit)) return true;
+  FontFamilyObj generic;
+  return generic.createGenericSansSerif() && font.create(generic, size, style, unit);
+}
+
+// --- Full render.
+
+void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
+  SkinRecord* record = recordAt(registryIndex);
+  if (!record) return;
+  HWND window = record->hwnd;
+  if (record->drawsCaption && ontoWindow) shapeWindow(window);
+  SIZE size = clientSize(window);
+  int w = size.cx, h = size.cy;
+  // A window without a client area (minimised) keeps its last frame.
+  if (w <= 0 || h <= 0) return;
+
+  record->frameCanvas.reset();
+  record->frameCanvas = MemoryImage::create(w, h);
+  if (!record->frameCanvas) return;
+  {
+    CanvasSurface surface(record->frameCanvas);
+    GraphicsObj& graphics = surface.graphics();
+    paintBackground(*record, graphics, w, h);
+    if (record->drawsCaption) {
+      paintBorder(graphics, w, h);
+      copyCaptionBand(*record, w);
+      if (record->showTitle) paintTitle(registryIndex, &graphics, true, nullptr);
+      // Anti-aliased as in the hover steps, so a button that fades out ends
+      // exactly as it was rendered.
+      graphics.setSmoothingMode(4);
+      for (int i = 1; i <= record->captionButtons.count(); ++i)
+        paintCaptionButton(registryIndex, i, &graphics, true, false, 0);
+    }
+    if (record->bottomBarHeight > 0)
+      for (int i = 1; i <= record->bottomBarItems.count(); ++i) paintBottomBarItem(registryIndex, graphics, i);
+  }
+
+  record->backBuffer.reset();
+  record->backBuffer = MemoryImage::create(w, h);
+  if (record->backBuffer)
+    BitBlt(record->backBuffer.dc(), 0, 0, w, h, record->frameCanvas.dc(), 0, 0, SRCCOPY);
+  SetPropA(window, "CK_Ggcj", reinterpret_cast<HANDLE>(record->backBuffer.dc()));
+
+  if (ontoWindow) {
+    int saved = dc ? SaveDC(dc) : 0;
+    HDC target = GetDcExcludingChildren(window, dc);
+    if (target) BitBlt(target, 0, 0, w, h, record->frameCanvas.dc(), 0, 0, SRCCOPY);
+    if (dc)
+      RestoreDC(dc, saved);
+    else if (target)
+      ReleaseDC(window, target);
+    refreshChildControls(*record);
+  }
+  record->needsFullRepaint = 0;
+  record->renderWidth = w;
+  record->renderHeight = h;
+}
+
+void showFromBackBuffer(int registryIndex) {
+  SkinRecord* record = recordAt(registryIndex);
+  if (!record || !record->frameCanvas) return;
+  RECT bounds = {};
+  GetWindowRect(record->hwnd, &bounds);
+  HDC target = GetDcExcludingChildren(record->hwnd);
+  if (!target) return;
+  BitBlt(target, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top, record->frameCanvas.dc(), 0, 0,
+         SRCCOPY);
+  ReleaseDC(record->hwnd, target);
+}
+
+// --- Caption buttons.
+
+void layoutCaptionButtons(int registryIndex) {
+  SkinRecord* record = recordAt(registryIndex);
+  if (!record) return;
+  SIZE size = clientSize(record->hwnd);
+  record->buttonStripLeft = size.cx - record->buttonStripWidth + 1;
+  record->buttonStripHeight = 22;
+  for (int i = 1; i <= record->captionButtons.count(); ++i) {
+    CaptionButton& button = record->captionButtons[i];
+    float width = button.kind == kClose ? 40.0f : 26.0f;
+    button.rect = realRect(static_cast<float>(record->buttonStripLeft + 2 + 27 * (i - 1)),
+                           static_cast<float>(record->buttonStripTop + 1), width, 18.0f);
+    if (!record->tooltips) continue;
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.hwnd = record->hwnd;
+    tool.uId = static_cast<UINT_PTR>(i);
+    tool.rect = {static_cast<LONG>(button.rect.X), static_cast<LONG>(button.rect.Y),
+                 static_cast<LONG>(button.rect.X + button.rect.Width),
+                 static_cast<LONG>(button.rect.Y + button.rect.Height)};
+    SendMessageA(record->tooltips, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = const_cast<char*>(button.tooltipText.c_str());
+    SendMessageA(record->tooltips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, const char* text) {
+  SkinRecord* record = recordAt(registryIndex);
+  if (!record || !record->frameCanvas) return;
+  HWND window = record->hwnd;
+  int inset = frameInset;
+  int x0 = inset + 6, y0 = inset + 1;
+  int width = clientSize(window).cx - record->buttonStripWidth - 10 - 2 * inset;
+  const int height = 42;
+  if (width <= 0) return;
+  // Without the icon the text starts 3 pixels left of the title area and its
+  // outline one more; the area wiped and copied out reaches that far.
+  int areaLeft = record->hideIcon ? x0 - 4 : x0;
+  int areaWidth = width + (x0 - areaLeft);
+
+  std::optional<CanvasSurface> own;
+  if (!insideRender || !graphics) {
+    own.emplace(record->frameCanvas);
+    graphics = &own->graphics();
+  }
+  if (!insideRender)  // wipe the old title; captionCopy holds only the caption band's rows
+    restoreFromCaptionCopy(*record, areaLeft, y0, areaWidth, std::min(height, record->captionHeight - y0));
+
+  if (!record->hideIcon && skinIcon) {
+    DrawIconEx(record->frameCanvas.dc(), x0, y0, skinIcon, 17, 17, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+  }
+
+  std::string title;
+  if (text) {
+    title = text;
+  } else {
+    int length = GetWindowTextLengthA(window);
+    title.assign(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+    title.resize(static_cast<std::size_t>(GetWindowTextA(window, &title[0], length + 1)));
+  }
+  float x = static_cast<float>(record->hideIcon ? x0 - 3 : x0 + 20);
+  gdip::RectF layout(x, static_cast<float>(y0 + 3), static_cast<float>(width), static_cast<float>(height));
+  FontObj font;
+  StringFormatObj format;
+  if (!title.empty() &&
+      createTextFont(font, record->titleFont, static_cast<float>(record->titleFontSize), record->titleBold ? 1 : 0,
+                     gdip::UnitWorld) &&
+      format.create(0x2000)) {
+    format.setAlignment(0);
+    format.setLineAlignment(0);
+    if (record->titleGlowColour >= 0) {
+      SolidBrushObj glow;
+      glow.create(argbFromColour(static_cast<COLORREF>(record->titleGlowColour), 150));
+      const float offsets[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      for (const auto& offset : offsets) {
+        gdip::RectF moved(layout.X + offset[0], layout.Y + offset[1], layout.Width, layout.Height);
+        graphics->drawString(title, font, moved, &format, glow);
+      }
+    }
+    SolidBrushObj body;
+    body.create(argbFromColour(record->titleColour, 255));
+    graphics->drawString(title, font, layout, &format, body);
+  }
+
+  if (!insideRender) {
+    own.reset();
+    if (record->backBuffer)
+      BitBlt(record->backBuffer.dc(), areaLeft, y0, areaWidth, height, record->frameCanvas.dc(), areaLeft, y0, SRCCOPY);
+    HDC target = GetDcExcludingChildren(window);
+    if (target) {
+      BitBlt(target, areaLeft, y0, areaWidth, height, record->frameCanvas.dc(), areaLeft, y0, SRCCOPY);
+      ReleaseDC(window, target);
+    }
+  }
+}
+
+void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bool insideRender, bool pressed,
+                        int alpha) {
+  SkinRecord* record = recordAt(registryIndex);
+  if (!record || !record->frameCanvas || !record->captionButtons.valid(button)) return;
+  CaptionButton& caption = record->captionButtons[button];
+  const int X = static_cast<int>(caption.rect.X) - 1;
+  const int Y = record->buttonStripTop + 1;
+  const int W = caption.width, H = caption.height;
+  const float x = static_cast<float>(X), y = static_cast<float>(Y);
+  const float w = static_cast<float>(W), h = static_cast<float>(H);
+  const bool close = caption.kind == kClose;
+
+  if (pressed) {
+    restoreFromCaptionCopy(*record, X, Y, W, H);
+    std::optional<CanvasSurface> surface(std::in_place, record->frameCanvas);
+    GraphicsObj& own = surface->graphics();
+    PathObj shape;
+    shape.create();
+    if (close)
+      addCloseShape(shape, x, y, w, h, 5);
+    else
+      shape.addRectangle(x, y, w, h);
+    LinearGradientBrushObj fill;
+    if (close)
+      verticalGradient(fill, x, y, y + h, argbFromColour(0x000000FF, 255), withAlpha(kWhite, 30));
+    else
+      verticalGradient(fill, x, y, y + h, withAlpha(kBlack, 80), withAlpha(kWhite, 5));
+    own.fillPath(fill, shape);
+    drawPicture(own, buttonPicture(*record, lastButtonHit), x, y, w - 1, h);
+    surface.reset();
+    copyCanvasToWindow(*record, X, Y, W, H);
+    return;
+  }
+
+  // Hover layer at alpha A; A = 0 leaves only the restored background.
+  restoreFromCaptionCopy(*record, X - 1, Y, W + 2, H + 1);
+  std::optional<CanvasSurface> own;
+  if (!insideRender || !graphics) {
+    own.emplace(record->frameCanvas);
+    graphics = &own->graphics();
+    graphics->setSmoothingMode(4);
+  }
+  const float gradientEnd = y + h + 1;
+  {
+    PathObj top;
+    top.create();
+    addRoundedTop(top, x, y, w, h, 1);
+    LinearGradientBrushObj shade;
+    if (verticalGradient(shade, x, y, gradientEnd, withAlpha(kBlack, alpha / 5), withAlpha(kWhite, 0)))
+      graphics->fillPath(shade, top);
+    LinearGradientBrushObj tint;
+    PathObj closeShape;
+    if (close) {
+      closeShape.create();
+      addCloseShape(closeShape, x, y, w, h, 5);
+      if (verticalGradient(tint, x, y, gradientEnd, argbFromColour(0x000000FF, alpha), withAlpha(kWhite, 0)))
+        graphics->fillPath(tint, closeShape);
+    } else if (verticalGradient(tint, x, y, gradientEnd, argbFromColour(accentColour, alpha),
+                                withAlpha(kWhite, 0))) {
+      graphics->fillPath(tint, top);
+    }
+    PathObj outline;
+    outline.create();
+    float outlineHeight = static_cast<float>(static_cast<int>(h * 0.8f));
+    if (close)
+      addCloseShape(outline, x, y, w - 1, outlineHeight, 5);
+    else
+      addRoundedTop(outline, x, y, w - 1, outlineHeight, 1);
+    LinearGradientBrushObj rim;
+    PenObj pen;
+    if (verticalGradient(rim, x, y, gradientEnd, withAlpha(kWhite, static_cast<int>(alpha * 0.8)),
+                         withAlpha(kWhite, 0)) &&
+        pen.create(rim, 1.0f))
+      graphics->drawPath(pen, outline);
+  }
+  drawGloss(*graphics, x, y, w, h);
+  drawPicture(*graphics, buttonPicture(*record, button), x, y, w, h);
+  drawSeparator(*graphics, *record, static_cast<float>(static_cast<int>(caption.rect.X - 2)),
+                button == 1 ? 100 : 60);
+  if (CaptionButton* next = record->captionButtons.at(button + 1)) {
+    // The restored rectangle took the next button's first column (its
+    // separator and the edge of its gloss); outside a render, where the next
+    // button is not drawn again, that column is put back as the render left it.
+    int column = static_cast<int>(next->rect.X - 2);
+    if (!insideRender) {
+      restoreFromCaptionCopy(*record, column, Y, 1, H + 1);
+      graphics->setClipRectI(column, Y, 1, H + 1);
+      drawGloss(*graphics, static_cast<float>(static_cast<int>(next->rect.X) - 1), y, static_cast<float>(next->width),
+                static_cast<float>(next->height));
+      graphics->resetClip();
+    }
+    drawSeparator(*graphics, *record, static_cast<float>(column), 60);
+  }
+
+  if (own) {
+    own.reset();
+    copyCanvasToWindow(*record, X, Y, W, H);
+  }
+}
+
+bool pointInButtonStrip(int registryIndex, LPARAM point) {
+  const SkinRecord* record = recordAt(registryIndex);
+  if (!record) return false;
+  int x = static_cast<short>(LOWORD(point));
+  int y = static_cast<short>(HIWORD(point));
+  return x >= record->buttonStripLeft - 2 && x <= record->buttonStripLeft + record->buttonStripWidth &&
+         y <= record->buttonStripHeight && y >= 0;
+}
+
+int hitTestCaptionButton(int registryIndex, int x, int y) {
+  const SkinRecord* record = recordAt(registryIndex);
+  if (!record) return 0;
+  if (x < record->buttonStripLeft || y < record->buttonStripTop ||
+      y > record->buttonStripTop + record->buttonStripHeight)
+    return 0;
+  const double tolerance = 1e-7;
+  for (int i = 1; i <= record->captionButtons.count(); ++i) {
+    const gdip::RectF& r = record->captionButtons[i].rect;
+    if (x - r.X > tolerance && (r.X + r.Width) - x > tolerance && y - r.Y > tolerance &&
+        (r.Y + r.Height) - y > tolerance)
+      return i;
+  }
+  return 0;
+}
+
+int findMaximizeButton(int registryIndex) {
+  const SkinRecord* record = recordAt(registryIndex);
+  if (!record) return 0;
+  for (int i = 1; i <= record->captionButtons.count(); ++i)
+    if (record->captionButtons[i].kind == kMaximize) return i;
+  return 0;
+}
+
+void performButtonAction(int registryIndex, int button) {
+  SkinRecord* record = recordAt(registryIndex);
+  if (!record || !record->captionButtons.valid(button)) return;
+  CaptionButton& caption = record->captionButtons[button];
+  switch (caption.kind) {
+    case kClose:
+      PostMessageA(record->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case kMaximize:
+      record->needsFullRepaint = 1;
+      record->minimized = 0;
+      if (record->maximized) {
+        record->maximized = 0;
+        caption.tooltipText = "\xd7\xee\xb4\xf3\xbb\xaf";  // "最大化"
+        PostMessageA(record->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+      } else {
+        record->maximized = 1;
+        caption.tooltipText = "\xbb\xb9\xd4\xad";  // "还原"
+        PostMessageA(record->hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      }
+      break;
+    case kMinimize:
+      record->minimized = 1;
+      PostMessageA(record->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      break;
+    default:  // main menu and help have no action of their own
+      break;
+  }
+}
+
+}  // namespace skin

@@ -1,0 +1,61 @@
+// The skinned window's frame: full render into the frame canvas, the caption
+// bar (icon, title, caption buttons with their hover, pressed looks and
+// tooltips) and what the caption buttons do.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "skin/gdiplus/gdiplus_objects.h"
+
+namespace skin {
+
+struct SkinRecord;
+
+// Renders the whole frame into frameCanvas, captionCopy and backBuffer. With
+// ontoWindow the window is shaped, the frame is shown (through `dc` when given,
+// else GetDC) and the child controls are refreshed.
+void renderFrame(int registryIndex, HDC dc, bool ontoWindow);
+// Copies the kept frame canvas onto the window, children excluded.
+void showFromBackBuffer(int registryIndex);
+
+// Places the button strip and the buttons for the current client width and
+// hands the rectangles and texts to the tooltip tools.
+void layoutCaptionButtons(int registryIndex);
+
+// Draws icon and title. Inside a render `graphics` is the render's; outside,
+// the old title is wiped from captionCopy and the area goes to the back buffer
+// and the window. `text` null: the window's own text.
+void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, const char* text);
+
+// Draws caption button `button` in its normal/hover look at `alpha` (0-255),
+// or pressed. Outside a render the button rectangle goes onto the window.
+void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bool insideRender,
+                        bool pressed, int alpha);
+
+// Packed client mouse position on the button strip.
+bool pointInButtonStrip(int registryIndex, LPARAM point);
+// Index of the caption button strictly containing (x, y), 0 for none.
+int hitTestCaptionButton(int registryIndex, int x, int y);
+// Index of the first maximise/restore button, 0 for none.
+int findMaximizeButton(int registryIndex);
+// Carries out the action of caption button `button` (1-based).
+void performButtonAction(int registryIndex, int button);
+
+// Caption-button kinds.
+enum CaptionKind { kClose = 0, kMaximize = 1, kMinimize = 2, kMainMenu = 3, kHelp = 4 };
+
+}  // namespace skin
+
+namespace skin {
+
+// A font of the named family; when the system lacks the family (the caption
+// font "宋体" on a machine without it) the generic sans-serif family stands in.
+bool createTextFont(FontObj& font, const std::string& family, float size, int style, Gdiplus::Unit unit);
+
+// The decoded picture of bottom-bar item `item` (1-based), null for none. The
+// record's pictures are decoded once, at their first use.
+const ImageObj* bottomBarPicture(SkinRecord& record, int item);
+
+}  // namespace skin

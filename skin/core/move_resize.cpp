@@ -1,0 +1,99 @@
+// Moving and resizing: the system's own move and size loops, started from the
+// skinned window's bare areas and border zones.
+#include "skin/core/move_resize.h"
+
+#include "skin/core/engine_state.h"
+
+namespace skin {
+
+int resizeZoneAt(int x, int y, int w, int h, LPCSTR* cursor) {
+  const int edge = frameInset;  // the resize edge is as wide as the frame inset
+  struct Zone {
+    bool hit;
+    int command;
+    LPCSTR cursor;
+  };
+  // Tested in this order; the first match wins.
+  const Zone zones[] = {
+      {x <= edge && y >= 11 && y < h - 10, SC_SIZE + 1, IDC_SIZEWE},
+      {x >= w - edge && y >= 11 && y < h - 10, SC_SIZE + 2, IDC_SIZEWE},
+      {x >= 11 && x < w - 10 && y <= edge, SC_SIZE + 3, IDC_SIZENS},
+      {x >= 11 && x < w - 10 && y >= h - edge, SC_SIZE + 6, IDC_SIZENS},
+      {x <= 10 && y <= 10, SC_SIZE + 4, IDC_SIZENWSE},
+      {x >= w - 10 && y <= 10, SC_SIZE + 5, IDC_SIZENESW},
+      {x <= 10 && y >= h - 10, SC_SIZE + 7, IDC_SIZENESW},
+      {x >= w - 10 && y >= h - 10, SC_SIZE + 8, IDC_SIZENWSE},
+  };
+  for (const Zone& zone : zones) {
+    if (!zone.hit) continue;
+    if (cursor) *cursor = zone.cursor;
+    return zone.command;
+  }
+  return 0;
+}
+
+void beginDragOrResize(int registryIndex, LPARAM point, const RECT& client) {
+  SkinRecord* record = skinRegistry.at(registryIndex);
+  if (!record) return;
+  int x = static_cast<short>(LOWORD(point));
+  int y = static_cast<short>(HIWORD(point));
+  int w = client.right - client.left, h = client.bottom - client.top;
+  // The caption buttons take presses on their strip, the bottom bar on its band.
+  if (x >= record->buttonStripLeft && x <= record->buttonStripLeft + record->buttonStripWidth && y >= 3 &&
+      y <= record->buttonStripHeight)
+    return;
+  if (x >= 5 && x <= w - 5 && y >= h - record->bottomBarHeight && y <= h - 5) return;
+  if (!record->drawsCaption) return;
+
+  HWND window = record->hwnd;
+  LPCSTR cursor = nullptr;
+  int command = record->resizable ? resizeZoneAt(x, y, w, h, &cursor) : 0;
+  if (command) {
+    record->needsFullRepaint = 1;
+    SetCursor(LoadCursorA(nullptr, cursor));
+    SendMessageA(window, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);  // the system's size loop
+    return;
+  }
+  POINT at = {x, y};
+  if (ChildWindowFromPoint(window, at) == window)
+    SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);  // the system's move loop
+}
+
+void updateResizeCursor(int registryIndex, LPARAM point, const RECT& client) {
+  const SkinRecord* record = skinRegistry.at(registryIndex);
+  if (!record || !record->resizable) return;
+  LPCSTR cursor = nullptr;
+  if (resizeZoneAt(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)), client.right - client.left,
+                   client.bottom - client.top, &cursor))
+    SetCursor(LoadCursorA(nullptr, cursor));
+}
+
+void fitToWorkArea(HWND window, int registryIndex) {
+  SkinRecord* record = skinRegistry.at(registryIndex);
+  if (!record) return;
+  RECT work = {}, client = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetClientRect(window, &client);
+  if (client.right - client.left != GetSystemMetrics(SM_CXSCREEN) ||
+      client.bottom - client.top != GetSystemMetrics(SM_CYSCREEN))
+    return;
+  record->maximized = 1;
+  int width = work.right - work.left, height = work.bottom - work.top;
+  RECT bounds = {};
+  GetWindowRect(window, &bounds);
+  // Already there (a work area as large as the screen): moving again would
+  // only bring this message back.
+  if (bounds.left == 0 && bounds.top == 0 && bounds.right == width && bounds.bottom == height) return;
+  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOOWNERZORDER);
+}
+
+void limitTracking(int registryIndex, MINMAXINFO* info) {
+  const SkinRecord* record = skinRegistry.at(registryIndex);
+  if (!record || !info || !record->maximized) return;
+  RECT work = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  info->ptMinTrackSize = {record->minTrackWidth, record->minTrackHeight};
+  info->ptMaxTrackSize = {work.right - work.left, work.bottom - work.top};
+}
+
+}  // namespace skin

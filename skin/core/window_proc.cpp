@@ -1,0 +1,542 @@
+// The skinned top-level window procedure: repaint state, caption hover and
+// presses, moving and resizing, the child controls' colour and owner-draw
+// requests, and the teardown.
+#include "skin/core/window_proc.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "skin/controls/push_button.h"
+#include "skin/controls/scroll_bar.h"
+#include "skin/core/bottom_bar.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/frame.h"
+#include "skin/core/layered.h"
+#include "skin/core/move_resize.h"
+#include "skin/core/primitives.h"
+#include "skin/core/shared_ops.h"
+
+namespace skin {
+
+namespace {
+
+const int kFadeSteps = 8;
+
+int intProp(HWND window, const char* name) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+}
+
+void setIntProp(HWND window, const char* name, int value) {
+  if (window) SetPropA(window, name, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(value)));
+}
+
+UINT_PTR animationTimerId(HWND window) { return reinterpret_cast<UINT_PTR>(window); }
+
+int mouseX(LPARAM point) { return static_cast<short>(LOWORD(point)); }
+int mouseY(LPARAM point) { return static_cast<short>(HIWORD(point)); }
+
+// The record that "Hw_lbID" names, when it still belongs to this window.
+SkinRecord* recordOf(HWND window, int& index) {
+  index = intProp(window, "Hw_lbID");
+  SkinRecord* record = skinRegistry.at(index);
+  return record && record->hwnd == window ? record : nullptr;
+}
+
+// Passes a message on to the procedure that was in place before the skin, or
+// to the default procedure when there is none.
+LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
+  if (previous && previous != &topLevelWindowProc) return CallWindowProcA(previous, window, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// --- Painting.
+
+LRESULT onPaint(HWND window, int index, SkinRecord& record, WPARAM wParam, LPARAM lParam) {
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  if (record.minimized) {
+    record.needsFullRepaint = 0;
+    EndPaint(window, &paint);
+    return DefWindowProcA(window, WM_PAINT, wParam, lParam);
+  }
+  // A window shown without WM_SHOWWINDOW (created visible) has no frame yet.
+  if (record.needsFullRepaint || !record.frameCanvas) {
+    renderFrame(index, nullptr, true);
+    if (record.restoring) {
+      record.restoring = 0;
+      for (ListRecord& list : record.listRecords) {
+        if (!list.hwnd || !IsWindowVisible(list.hwnd) || className(list.hwnd) != "SysListView32") continue;
+        list.dirty = 1;
+        InvalidateRect(list.hwnd, nullptr, TRUE);
+      }
+    }
+    EndPaint(window, &paint);
+    record.backgroundErased = 0;
+    record.showPainted = 0;
+  } else {
+    showFromBackBuffer(index);
+    record.needsFullRepaint = 0;
+    EndPaint(window, &paint);
+  }
+  return 0;
+}
+
+LRESULT onEraseBackground(HWND window, SkinRecord& record, HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  if (record.needsFullRepaint && !record.sizing && record.backBuffer && !record.showPainted &&
+      !record.backgroundErased) {
+    RepaintFromBackBuffer(window, false, true, dc);
+    record.backgroundErased = 1;
+  }
+  return 1;
+}
+
+void onShowWindow(HWND window, int index, SkinRecord& record, bool showing) {
+  if (showing && !record.wasHidden) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    renderFrame(index, nullptr, true);
+    EndPaint(window, &paint);
+    record.showPainted = 1;
+    record.needsFullRepaint = 0;
+    record.wasHidden = 0;
+  } else {
+    record.wasHidden = 1;
+    record.showPainted = 0;
+  }
+}
+
+void onSize(HWND window, SkinRecord& record, WPARAM kind) {
+  record.hotButton = 0;
+  if (firstSizePending) {
+    record.needsFullRepaint = 0;
+    firstSizePending = 0;
+    return;
+  }
+  record.needsFullRepaint = 1;
+  // The window region still has the old size and clips away whatever the new
+  // size uncovers, so without CS_HREDRAW | CS_VREDRAW on the host's class no
+  // paint would come to render the frame at its new size.
+  if (kind != SIZE_MINIMIZED) InvalidateRect(window, nullptr, FALSE);
+}
+
+void onWindowPosChanged(HWND window, int index, SkinRecord& record) {
+  if (record.hasMaximizeBox) fitToWorkArea(window, index);
+  layoutCaptionButtons(index);
+  if (record.bottomBarHeight > 0) layoutBottomBar(index);
+}
+
+// Only the exact commands count; a command with its low four bits set is not one.
+void onSysCommand(SkinRecord& record, WPARAM command) {
+  switch (command) {
+    case SC_MAXIMIZE:
+      record.maximized = 1;
+      record.needsFullRepaint = 1;
+      break;
+    case SC_RESTORE:
+      record.needsFullRepaint = 1;
+      record.minimized = 0;
+      break;
+    case SC_MINIMIZE:
+      record.needsFullRepaint = 1;
+      record.minimized = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Caption hover, animation and presses.
+
+void onMouseMove(HWND window, int index, SkinRecord& record, LPARAM point) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  if (!record.mouseTracked) {
+    TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, window, 1};
+    TrackMouseEvent(&track);
+  }
+  if (!record.drawsCaption) return;
+  if (pointInButtonStrip(index, point)) {
+    if (!record.animationTimerOn) {
+      SetTimer(window, animationTimerId(window), 20, nullptr);
+      record.animationTimerOn = 1;
+    }
+  } else {
+    record.animationTimerOn = 0;  // the next tick stops the timer
+  }
+  lastButtonHit = hitTestCaptionButton(index, mouseX(point), mouseY(point));
+  if (record.hotButton >= 1 && record.hotButton != lastButtonHit) {
+    if (record.fadeOut.step < kFadeSteps) paintCaptionButton(index, record.fadeOut.button, nullptr, false, false, 0);
+    record.fadeOut = {record.hotButton, 0};
+  }
+  if (lastButtonHit >= 1 && lastButtonHit != record.hotButton) record.fadeIn = {lastButtonHit, 0};
+  record.hotButton = lastButtonHit;
+  if (!record.maximized) updateResizeCursor(index, point, client);
+}
+
+void onMouseLeave(int index, SkinRecord& record) {
+  record.mouseTracked = 0;
+  if (index < 1 || record.hotButton <= 0 || !record.drawsCaption) return;
+  if (record.fadeOut.step < kFadeSteps && record.fadeIn.step < kFadeSteps) {
+    paintCaptionButton(index, record.fadeOut.button, nullptr, false, false, 0);
+    record.fadeIn = {0, 0};
+  }
+  record.fadeOut = {record.hotButton, 0};
+  record.hotButton = 0;
+}
+
+// One 20 ms tick: the fade-in rises by 30 alpha, the fade-out falls by 30.
+void onAnimationTick(HWND window, int index, SkinRecord& record) {
+  if (record.fadeIn.button >= 1 && record.fadeIn.step < kFadeSteps) {
+    ++record.fadeIn.step;
+    paintCaptionButton(index, record.fadeIn.button, nullptr, false, false, 30 * record.fadeIn.step);
+  }
+  if (record.fadeOut.button >= 1 && record.fadeOut.step < kFadeSteps) {
+    ++record.fadeOut.step;
+    paintCaptionButton(index, record.fadeOut.button, nullptr, false, false, 240 - 30 * record.fadeOut.step);
+  }
+  bool fadeOutOver = record.fadeOut.step >= kFadeSteps || record.fadeOut.button == 0;
+  if (!(record.mouseTracked && record.animationTimerOn) && fadeOutOver) {
+    record.animationTimerOn = 0;
+    KillTimer(window, animationTimerId(window));
+    record.hotButton = 0;
+    record.fadeIn = {0, 0};
+    record.fadeOut = {0, 0};
+  }
+}
+
+void onLeftButtonDown(HWND window, int index, LPARAM point) {
+  SkinRecord* record = skinRegistry.at(index);
+  RECT client = {};
+  GetClientRect(window, &client);
+  record->fadeIn.button = 0;
+  if (!record->drawsCaption) return;
+  if (!record->maximized && !record->minimized) {
+    beginDragOrResize(index, point, client);  // may run the system's modal move or size loop
+    int again = 0;
+    if (!recordOf(window, again)) return;
+    index = again;
+  }
+  lastButtonHit = hitTestCaptionButton(index, mouseX(point), mouseY(point));
+  if (lastButtonHit >= 1) paintCaptionButton(index, lastButtonHit, nullptr, false, true, 0);
+}
+
+void runButtonAction(int index, int button) {
+  (buttonActionRoutine ? buttonActionRoutine : &performButtonAction)(index, button);
+}
+
+void onLeftButtonUp(int index, SkinRecord& record) {
+  if (lastButtonHit >= 1 && lastButtonHit <= record.captionButtons.count() && record.drawsCaption)
+    runButtonAction(index, lastButtonHit);
+}
+
+// A double click on the caption acts as the maximise button; not on the bottom bar.
+void onLeftButtonDoubleClick(int index, SkinRecord& record, LPARAM point) {
+  int x = mouseX(point), y = mouseY(point);
+  if (hitTestBottomBarItem(index, x, y) != 0 || y > record.captionHeight || !record.resizable) return;
+  if (int button = findMaximizeButton(index)) runButtonAction(index, button);
+}
+
+// --- Child controls: owner-draw, colours, notifications.
+
+// True when the item belongs to a skinned control (then it is not passed on).
+bool onDrawItem(SkinRecord& record, LPARAM lParam) {
+  DRAWITEMSTRUCT item;
+  std::memcpy(&item, reinterpret_cast<const void*>(lParam), sizeof(item));
+  if (intProp(item.hwndItem, "Hw_FuID") < 1) return false;
+  int buttonIndex = intProp(item.hwndItem, "Hw_lbID");
+  if (buttonIndex < 1) return false;
+  const ButtonRecord* button = record.buttons.at(buttonIndex);
+  if (item.CtlType == ODT_BUTTON && button && button->kind == 0)
+    paintPushButton(item.hwndItem, item.hDC, item.itemState, item.rcItem);
+  return true;
+}
+
+COLORREF propColour(HWND control, const char* name) {
+  return static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(GetPropA(control, name)));
+}
+
+COLORREF textColourOf(HWND control) {
+  return propColour(control, IsWindowEnabled(control) ? "Kj_Ztys" : "Kj_Jzzts");
+}
+
+// A pattern brush of what lies behind the control, kept in "Kj_dxjb" until the
+// next answer replaces it.
+LRESULT colourAnswer(HWND control, HDC dc, COLORREF text) {
+  SetTextColor(dc, text);
+  SetBkMode(dc, TRANSPARENT);
+  releaseControlHandles(control);
+  ScopedBitmap background(seeThroughBitmap(control));
+  HBRUSH brush = background ? CreatePatternBrush(background.get()) : nullptr;
+  if (brush) SetPropA(control, "Kj_dxjb", brush);
+  return reinterpret_cast<LRESULT>(brush);
+}
+
+bool controlsSeeThrough() { return skinChildControls && transparentControls; }
+
+// The colour answers; false when the message is to be passed on.
+bool onControlColour(UINT message, HDC dc, HWND control, LRESULT& result) {
+  switch (message) {
+    case WM_CTLCOLOREDIT:
+      if (!controlsSeeThrough() || className(GetParent(control)) == "ComboBox") return false;
+      result = colourAnswer(control, dc, textColourOf(control));
+      return true;
+    case WM_CTLCOLORSTATIC:
+      if (!controlsSeeThrough()) return false;
+      result = colourAnswer(control, dc, textColourOf(control));
+      return true;
+    case WM_CTLCOLORLISTBOX: {
+      std::string kind = className(control);
+      bool list = kind == "ListBox" && skinChildControls;
+      bool dropList = kind == "ComboLBox" && transparentControls;
+      if (!list && !dropList) return false;
+      if (kind == "ComboLBox" && GetParent(control) == GetDesktopWindow()) applyLayeredAlpha(control, 220);
+      result = colourAnswer(control, dc, propColour(control, "Kj_Ztys"));
+      return true;
+    }
+    case WM_CTLCOLORBTN: {
+      if (!controlsSeeThrough()) return false;
+      SetTextColor(dc, textColourOf(control));
+      SetBkMode(dc, TRANSPARENT);
+      if (HANDLE old = RemovePropA(control, "Kj_dxjb")) DeleteObject(old);
+      HGDIOBJ hollow = GetStockObject(NULL_BRUSH);
+      SetPropA(control, "Kj_dxjb", hollow);
+      result = reinterpret_cast<LRESULT>(hollow);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// Scroll bars of an edit record, repainted in their normal state.
+void repaintEditScrollBars(HWND control) {
+  SkinRecord* owner = skinRegistry.at(intProp(control, "Hw_FuID"));
+  if (!owner) return;
+  const EditRecord* edit = owner->edits.at(intProp(control, "Hw_lbID"));
+  if (!edit) return;
+  LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
+  if (edit->vScrollOverlay && (style & WS_VSCROLL)) paintScrollBar(control, true, kScrollPartNone);
+  if (edit->hScrollOverlay && (style & WS_HSCROLL)) paintScrollBar(control, false, kScrollPartNone);
+}
+
+void onCommand(WPARAM wParam, LPARAM lParam) {
+  HWND control = reinterpret_cast<HWND>(lParam);
+  if (!controlsSeeThrough() || !control) return;
+  int code = HIWORD(wParam);
+  std::string kind = className(control);
+  if (kind == "RichEdit20A") {
+    if (code == EN_VSCROLL) paintScrollBar(control, true, kScrollPartNone);
+    if (code == EN_HSCROLL) paintScrollBar(control, false, kScrollPartNone);
+  } else if (kind == "Edit") {
+    if (code == EN_VSCROLL || code == EN_HSCROLL || code == EN_UPDATE) InvalidateRect(control, nullptr, TRUE);
+    if (code == EN_CHANGE) {
+      InvalidateRect(control, nullptr, TRUE);
+      repaintEditScrollBars(control);
+    }
+  } else if (kind == "ListBox" || kind == "ComboLBox") {
+    if (code == LBN_SELCHANGE || code == LBN_SELCANCEL) InvalidateRect(control, nullptr, TRUE);
+  } else if (kind == "ComboBox") {
+    if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) InvalidateRect(control, nullptr, TRUE);
+  }
+}
+
+// An expanding or collapsing tree view is redrawn over its see-through background.
+void onNotify(LPARAM lParam) {
+  NMHDR header;
+  std::memcpy(&header, reinterpret_cast<const void*>(lParam), sizeof(header));
+  if (static_cast<int>(header.code) == -406 || static_cast<int>(header.code) == -405)
+    InvalidateRect(header.hwndFrom, nullptr, TRUE);
+}
+
+// --- Teardown.
+
+// The window's children still exist on its WM_DESTROY (they are gone by
+// WM_NCDESTROY), so the handles handed to them are released here. A toolbar's
+// "Kj_wtjb" is its image list, which its own code owns.
+BOOL CALLBACK releaseDescendant(HWND control, LPARAM) {
+  if (className(control) == "ToolbarWindow32") {
+    if (HANDLE brush = RemovePropA(control, "Kj_dxjb")) DeleteObject(brush);
+  } else {
+    releaseControlHandles(control);
+  }
+  return TRUE;
+}
+
+void renumberRegistry() {
+  for (int j = 1; j <= skinRegistry.count(); ++j) {
+    SkinRecord& record = skinRegistry[j];
+    setIntProp(record.hwnd, "Hw_lbID", j);
+    auto owned = [j](HWND control) { setIntProp(control, "Hw_FuID", j); };
+    for (ButtonRecord& r : record.buttons) owned(r.hwnd);
+    for (EditRecord& r : record.edits) {
+      owned(r.hwnd);
+      owned(r.vScrollOverlay);
+      owned(r.hScrollOverlay);
+    }
+    for (ListRecord& r : record.listRecords) {
+      owned(r.hwnd);
+      owned(r.vScrollOverlay);
+      owned(r.hScrollOverlay);
+    }
+    for (TrackbarRecord& r : record.trackbarRecords) owned(r.hwnd);
+    for (ProgressRecord& r : record.progressRecords) owned(r.hwnd);
+    for (ComboRecord& r : record.combos) owned(r.hwnd);
+    for (UpDownRecord& r : record.upDownRecords) owned(r.hwnd);
+    for (HeaderRecord& r : record.headerRecords) owned(r.hwnd);
+    for (ContainerRecord& r : record.containerRecords) owned(r.hwnd);
+    for (ToolbarRecord& r : record.toolbarRecords) setIntProp(r.hwnd, "Kj_FuID", j);
+  }
+}
+
+}  // namespace
+
+void releaseControlHandles(HWND control) {
+  if (!control) return;
+  for (const char* name : {"Kj_dxjb", "Kj_wtjb"})
+    if (HANDLE handle = RemovePropA(control, name)) DeleteObject(handle);
+}
+
+void teardownSkinnedWindow(HWND window) {
+  int index = skinRegistry.find(window);
+  if (index) {
+    SkinRecord& record = skinRegistry[index];
+    // The previous procedure goes back first: removing the last subclassing
+    // tooltip tool makes comctl32 put back the procedure it found, which would
+    // otherwise be overwritten with its own, by then dead, subclass procedure.
+    LONG_PTR previous = reinterpret_cast<LONG_PTR>(GetPropA(window, "Hw_hProc"));
+    if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, previous);
+    if (record.tooltips) {
+      int tools = static_cast<int>(SendMessageA(record.tooltips, TTM_GETTOOLCOUNT, 0, 0));
+      for (int id = 1; id <= tools; ++id) {
+        TOOLINFOA tool = {};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.hwnd = window;
+        tool.uId = static_cast<UINT_PTR>(id);
+        SendMessageA(record.tooltips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+      }
+      DestroyWindow(record.tooltips);
+      record.tooltips = nullptr;
+    }
+    for (EditRecord& edit : record.edits) releaseControlHandles(edit.hwnd);
+    RemovePropA(window, "CK_Ggcj");
+    skinRegistry.removeAt(index);  // the record's memory images go with it
+  }
+  renumberRegistry();
+}
+
+LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  int index = 0;
+  SkinRecord* found = recordOf(window, index);
+  if (!found) return passOn(window, message, wParam, lParam);
+  SkinRecord& record = *found;
+
+  switch (message) {
+    case WM_PAINT:
+      return onPaint(window, index, record, wParam, lParam);
+    case WM_ERASEBKGND:
+      return onEraseBackground(window, record, reinterpret_cast<HDC>(wParam));
+    case WM_SHOWWINDOW:
+      onShowWindow(window, index, record, wParam == 1);
+      break;
+    case WM_SIZE:
+      onSize(window, record, wParam);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      onWindowPosChanged(window, index, record);
+      break;
+    case WM_GETMINMAXINFO:
+      limitTracking(index, reinterpret_cast<MINMAXINFO*>(lParam));
+      break;
+    case WM_SYSCOMMAND:
+      onSysCommand(record, wParam);
+      break;
+    case WM_QUERYOPEN:
+      record.minimized = 0;
+      record.restoring = 1;
+      break;
+    case WM_ACTIVATE:
+      record.active = wParam == 0 ? 0 : 1;
+      break;
+    case WM_ACTIVATEAPP:
+      if (wParam == 0) record.active = 0;
+      if (wParam == 1) record.active = 1;
+      break;
+    case WM_SIZING:
+      record.sizing = 1;
+      break;
+    case WM_MOVING:
+      record.moving = 1;
+      break;
+    case WM_EXITSIZEMOVE:
+      record.moving = 0;
+      record.sizing = 0;
+      break;
+    case WM_MOUSEMOVE:
+      onMouseMove(window, index, record, lParam);
+      break;
+    case WM_MOUSEHOVER:
+      record.mouseTracked = 1;
+      break;
+    case WM_MOUSELEAVE:
+      onMouseLeave(index, record);
+      break;
+    case WM_TIMER:
+      if (wParam == animationTimerId(window)) onAnimationTick(window, index, record);
+      break;
+    case WM_LBUTTONDOWN:
+      onLeftButtonDown(window, index, lParam);
+      break;
+    case WM_LBUTTONUP:
+      onLeftButtonUp(index, record);
+      break;
+    case WM_LBUTTONDBLCLK:
+      onLeftButtonDoubleClick(index, record, lParam);
+      break;
+    case WM_SETTEXT:
+      if (record.showTitle && record.drawsCaption)
+        paintTitle(index, nullptr, false, reinterpret_cast<const char*>(lParam));
+      break;
+    case WM_DRAWITEM:
+      if (onDrawItem(record, lParam)) return 1;
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN: {
+      LRESULT brush = 0;
+      if (onControlColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), brush))
+        return brush;
+      break;
+    }
+    case WM_COMMAND:
+      onCommand(wParam, lParam);
+      break;
+    case WM_NOTIFY:
+      onNotify(lParam);
+      break;
+    case WM_QUIT:
+      shutdownGdiplus();
+      break;
+    case WM_DESTROY:
+      EnumChildWindows(window, releaseDescendant, 0);
+      break;
+    case WM_NCDESTROY: {
+      KillTimer(window, animationTimerId(window));
+      teardownSkinnedWindow(window);
+      // Whatever procedure is in place now (the previous one, or the one that
+      // comctl32 put back) sees the message.
+      WNDPROC current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+      if (current && current != &topLevelWindowProc) return CallWindowProcA(current, window, message, wParam, lParam);
+      return passOn(window, message, wParam, lParam);
+    }
+    default:
+      break;
+  }
+  return passOn(window, message, wParam, lParam);
+}
+
+}  // namespace skin
