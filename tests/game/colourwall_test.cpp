@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
