@@ -14,7 +14,7 @@ cw_session_start() {
     sleep 0.1
   done
   # A persistent wineserver keeps every Wine start after the first cheap.
-  "$CW_WINESERVER" -p
+  "$CW_WINESERVER" -p 2>/dev/null || true
 }
 cw_session_stop() {
   "$CW_WINESERVER" -k >/dev/null 2>&1 || true
