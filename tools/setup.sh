@@ -32,7 +32,7 @@ fi
 
 # The project's Wine prefix, with "宋体"/"SimSun" mapped to an installed CJK font
 # (without it GDI+ finds no "宋体" and draws no text).
-stamp="$WINEPREFIX/.cw-ready-1"
+stamp="$WINEPREFIX/.cw-ready-2"
 if [ ! -f "$stamp" ]; then
   echo "setup: preparing the Wine prefix in $WINEPREFIX"
   mkdir -p "$WINEPREFIX"
@@ -40,6 +40,9 @@ if [ ! -f "$stamp" ]; then
   for name in "宋体" "SimSun"; do
     env -u DISPLAY "$CW_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$name" /t REG_SZ /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
   done
+  # Headless X has no window manager: Wine-managed windows would not resize on
+  # maximise and stall on every tooltip hide, so Wine manages no windows itself.
+  env -u DISPLAY "$CW_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   "$CW_WINESERVER" -w
   touch "$stamp"
 fi
