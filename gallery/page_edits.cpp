@@ -72,7 +72,7 @@ void createEditPage(HWND parent, const RECT& area) {
 
   const int rowThree = rowTwo + 186;
   label(parent, "\xbc\xf2\xb5\xa5\xd7\xe9\xba\xcf\xbf\xf2", x, rowThree, 200);  // "简单组合框"
-  addItems(create(parent, "ComboBox", "", CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP, 0, x, rowThree + 18, 200, 120), 0);
+  addItems(create(parent, "ComboBox", "", CBS_SIMPLE | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0, x, rowThree + 18, 200, 120), 0);
   label(parent, "\xcf\xc2\xc0\xad\xd7\xe9\xba\xcf\xbf\xf2", x + column, rowThree, 200);  // "下拉组合框"
   addItems(create(parent, "ComboBox", "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0, x + column,
                   rowThree + 18, 200, 160),

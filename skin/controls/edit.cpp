@@ -2,9 +2,6 @@
 // background; and the see-through children.
 #include "skin/controls/edit.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "skin/controls/combo.h"
@@ -326,7 +323,6 @@ void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
 }
 
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (getenv("EDITS_TRACE")) printf("edit %p msg %04x focused %d\n", (void*)window, message, isFocused(window));
   switch (message) {
     case WM_DESTROY:
       onEditDestroy(window);

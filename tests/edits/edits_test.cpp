@@ -553,7 +553,7 @@ RECT wholeOf(HWND control) {
 
 TEST_F(Combos, ChildrenShowThroughHolesWithoutKeyColour) {
   HWND dropDown = host.addCombo(CBS_DROPDOWN | CBS_AUTOHSCROLL, 60, 80, 180, 200);
-  HWND simple = host.addCombo(CBS_SIMPLE, 300, 80, 180, 150);
+  HWND simple = host.addCombo(CBS_SIMPLE | CBS_AUTOHSCROLL, 300, 80, 180, 150);
   HWND edit = FindWindowExA(dropDown, nullptr, "Edit", nullptr);
   ASSERT_NE(edit, nullptr);
   // The edit part shows its own (red) background; the body is white over blue.
@@ -576,7 +576,7 @@ TEST_F(Combos, ChildrenShowThroughHolesWithoutKeyColour) {
 }
 
 TEST_F(Combos, SimpleComboHasSeparatorAboveList) {
-  HWND simple = host.addCombo(CBS_SIMPLE, 60, 80, 180, 150);
+  HWND simple = host.addCombo(CBS_SIMPLE | CBS_AUTOHSCROLL, 60, 80, 180, 150);
   host.skin();
   COMBOBOXINFO info = {};
   info.cbSize = sizeof(info);
@@ -746,7 +746,8 @@ void sendRandom(HWND control, unsigned& seed) {
                                 VK_DELETE, VK_BACK, 'A', 'Z', VK_RETURN, VK_F4};
   static const char* const texts[] = {"", "a", "hello world", "line\r\nline\r\nline\r\nline\r\nline\r\nline",
                                       "\xb5\xa5\xd0\xd0"};
-  switch (next(16)) {
+  int pick = next(16);
+  switch (pick) {
     case 0: SendMessageA(control, WM_MOUSEMOVE, 0, client); break;
     case 1: SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, client); break;
     case 2: SendMessageA(control, WM_LBUTTONUP, 0, client); break;
@@ -781,7 +782,6 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     for (int i = 1; i <= 10000; ++i) {
       sendRandom(control, seed);
       if (i % 50 == 0) {
-        if (std::getenv("EDITS_PROGRESS")) std::printf("%d\n", i);
         pump();
         ASSERT_TRUE(IsWindow(control));
         ASSERT_EQ(memoryImageRegistry.size(), images) << "after " << i << " messages";
@@ -812,7 +812,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                                 WS_EX_CLIENTEDGE, 60, 80, 200, 150);
                  }},
-        KindCase{"simple combo", [](Host& h) { return h.addCombo(CBS_SIMPLE, 60, 80, 180, 150); }},
+        KindCase{"simple combo", [](Host& h) { return h.addCombo(CBS_SIMPLE | CBS_AUTOHSCROLL, 60, 80, 180, 150); }},
         KindCase{"drop-down combo", [](Host& h) { return h.addCombo(CBS_DROPDOWN | CBS_AUTOHSCROLL, 60, 80, 180, 200); }},
         KindCase{"drop-down list combo", [](Host& h) { return h.addCombo(CBS_DROPDOWNLIST, 60, 80, 180, 200); }}),
     [](const testing::TestParamInfo<KindCase>& info) { return std::to_string(info.index); });
