@@ -2,13 +2,15 @@
 // simulated bar and the three combo-box styles, against the same controls
 // painting themselves in an unskinned window, measured side by side.
 //
-//   edits_bench.exe [rounds]     (default 300 paints per control and side)
+//   edits_bench.exe [rounds]     (default 300 paints per control and side, in
+//                                 five batches; the fastest batch counts)
 //
 // A paint is RedrawWindow with invalidate, erase, frame and update-now: the
 // whole control, frame included, painted synchronously. The simulated bar of
 // the skinned edit is a sibling window and is painted with it.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -149,12 +151,15 @@ int main(int argc, char** argv) {
   std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
   std::printf("%-32s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
   for (const Row& row : rows) {
-    // Interleaved halves, so both sides see the same machine state.
-    int half = rounds / 2 + 1;
-    double plainTime = timePaints(row.plain, nullptr, half);
-    double skinnedTime = timePaints(row.skinned, row.sibling, half);
-    plainTime = (plainTime + timePaints(row.plain, nullptr, half)) / 2;
-    skinnedTime = (skinnedTime + timePaints(row.skinned, row.sibling, half)) / 2;
+    // Five interleaved batches per side, so both sides see the same machine
+    // state; the fastest batch of each counts (the least disturbed by load).
+    int batch = rounds / 5 + 1;
+    double plainTime = 1e9;
+    double skinnedTime = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      plainTime = std::min(plainTime, timePaints(row.plain, nullptr, batch));
+      skinnedTime = std::min(skinnedTime, timePaints(row.skinned, row.sibling, batch));
+    }
     std::printf("%-32s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000, skinnedTime / plainTime);
   }
   std::fflush(stdout);

@@ -149,8 +149,23 @@ void showLinkedWindow(HWND window, bool shown) {
 
 void paintHotScrollParts(HWND window, LPARAM screenPoint) {
   ScrollBarOverlays bars = scrollBarOverlaysOf(window);
-  if (bars.vertical) paintScrollBar(window, true, hitTestScrollBar(window, true, screenPoint));
-  if (bars.horizontal) paintScrollBar(window, false, hitTestScrollBar(window, false, screenPoint));
+  int hot = kScrollPartNone;
+  for (bool vertical : {true, false}) {
+    if (!(vertical ? bars.vertical : bars.horizontal)) continue;
+    int part = hitTestScrollBar(window, vertical, screenPoint);
+    paintScrollBar(window, vertical, part);
+    if (part != kScrollPartNone) hot = part;
+  }
+  if (EditRecord* record = editRecordOf(window)) record->hotScrollPart = hot;
+}
+
+// Moving from a scroll bar into the text brings no non-client leave notice, so
+// a part drawn hot is drawn normal again here.
+void clearHotScrollPart(HWND window) {
+  EditRecord* record = editRecordOf(window);
+  if (!record || record->hotScrollPart == kScrollPartNone) return;
+  record->hotScrollPart = kScrollPartNone;
+  refreshScrollBars(window);
 }
 
 // Messages after which the edit may have scrolled: the previous procedure
@@ -180,6 +195,7 @@ LRESULT onEditScroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void onEditMouseMove(HWND window) {
   TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};
   TrackMouseEvent(&track);
+  clearHotScrollPart(window);
   EditRecord* record = editRecordOf(window);
   SkinRecord* skin = skinOf(window);
   if (!record || !skin) return;
@@ -360,9 +376,11 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NCMOUSEMOVE:
       paintHotScrollParts(window, lParam);
       break;
+    case WM_NCMOUSELEAVE:
+      if (EditRecord* record = editRecordOf(window)) record->hotScrollPart = kScrollPartNone;
+      return passOnThenRefresh(window, message, wParam, lParam);
     case WM_NCLBUTTONDOWN:
     case WM_MOUSEWHEEL:
-    case WM_NCMOUSELEAVE:
       return passOnThenRefresh(window, message, wParam, lParam);
     case WM_KEYDOWN:
       return onEditKeyDown(window, wParam, lParam);

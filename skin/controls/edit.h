@@ -24,6 +24,8 @@ struct EditRecord {
   HWND hScrollOverlay = nullptr;
   ScrollBarParts vScrollParts;
   ScrollBarParts hScrollParts;
+  // Part of a simulated bar last drawn hot (scroll_bar.h part codes), 0 none.
+  int hotScrollPart = 0;
 };
 
 // Skins the "Edit" and "ComboBox" children of `parent` (combo boxes are painted

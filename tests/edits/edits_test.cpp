@@ -469,12 +469,17 @@ TEST_F(ScrollBars, HoveredArrowDrawnHotThenNormal) {
   ASSERT_TRUE(waitFor([&] { return showsRealThumb(); }));
   RECT r = windowRect(bar);
   COLORREF normal = Snapshot(host.window()).in(bar, 3, 4);
-  LPARAM upArrow = MAKELPARAM(r.left + 8, r.top + 8);
-  SendMessageA(edit, WM_NCMOUSEMOVE, HTVSCROLL, upArrow);
-  COLORREF hot = Snapshot(host.window()).in(bar, 3, 4);
-  EXPECT_FALSE(closeTo(hot, normal, 10)) << hex(hot) << " vs " << hex(normal);
-  SendMessageA(edit, WM_NCMOUSELEAVE, 0, 0);
-  EXPECT_TRUE(closeTo(Snapshot(host.window()).in(bar, 3, 4), normal, 2));
+  moveCursorTo(r.left + 8, r.top + 8);
+  EXPECT_TRUE(waitFor([&] { return !closeTo(Snapshot(host.window()).in(bar, 3, 4), normal, 10); }))
+      << "up arrow not hot: " << hex(Snapshot(host.window()).in(bar, 3, 4)) << " vs " << hex(normal);
+  // Off the non-client area: into the edit's text, and off the edit.
+  for (POINT away : {POINT{r.left - 40, r.top + 30}, POINT{1000, 740}}) {
+    moveCursorTo(r.left + 8, r.top + 8);
+    ASSERT_TRUE(waitFor([&] { return !closeTo(Snapshot(host.window()).in(bar, 3, 4), normal, 10); }));
+    moveCursorTo(away.x, away.y);
+    EXPECT_TRUE(waitFor([&] { return closeTo(Snapshot(host.window()).in(bar, 3, 4), normal, 2); }))
+        << "up arrow still hot after moving to " << away.x << "," << away.y;
+  }
 }
 
 struct HitCase {
