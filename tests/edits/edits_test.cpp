@@ -587,14 +587,12 @@ TEST_F(Combos, SimpleComboHasSeparatorAboveList) {
   info.cbSize = sizeof(info);
   ASSERT_TRUE(SendMessageA(simple, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
   RECT list = windowRect(info.hwndList);
-  RECT combo = windowRect(simple);
   COLORREF body = blend(host.backgroundBeside(simple), kWhite, 160);
   COLORREF line = blend(body, kBlack, 80);
   int y = list.top - 1;
   ASSERT_TRUE(waitFor([&] { return closeTo(Snapshot(host.window()).atScreen(list.left + 20, y), line); }))
       << hex(Snapshot(host.window()).atScreen(list.left + 20, y)) << " expected " << hex(line);
   EXPECT_TRUE(closeTo(Snapshot(host.window()).atScreen(list.right - 2, y), line));
-  (void)combo;
 }
 
 TEST_F(Combos, HotFramePaintedOncePerEntry) {
@@ -704,6 +702,16 @@ TEST(HeldObjects, ReplacedBrushesDeletedAndLastOnesGoWithWindow) {
   for (size_t i = 0; i + 1 < handedOut.size(); ++i)
     EXPECT_EQ(GetObjectType(handedOut[i]), 0u) << "brush " << i << " not deleted when replaced";
   EXPECT_EQ(GetObjectType(handedOut.back()), static_cast<DWORD>(OBJ_BRUSH));
+
+  // The same for the skinned window's answers to an edit of its own.
+  dc = GetDC(edit);
+  std::vector<HGDIOBJ> forEdit;
+  for (int i = 0; i < 3; ++i)
+    forEdit.push_back(reinterpret_cast<HGDIOBJ>(
+        SendMessageA(host.window(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit))));
+  ReleaseDC(edit, dc);
+  for (size_t i = 0; i + 1 < forEdit.size(); ++i)
+    EXPECT_EQ(GetObjectType(forEdit[i]), 0u) << "window's brush " << i << " not deleted when replaced";
 
   // Handles the parent stores on an edit go with it, exactly once.
   HBITMAP held = CreateBitmap(4, 4, 1, 32, nullptr);
