@@ -13,32 +13,14 @@
 #include "skin/controls/push_button.h"
 #include "skin/core/engine_state.h"
 #include "skin/skin.h"
+#include "bench/support/bench_clock.h"
 
 namespace {
 
-double nowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-void pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
 void pumpFor(double milliseconds) {
-  const double end = nowMs() + milliseconds;
-  while (nowMs() < end) {
-    pump();
+  const double end = bench::nowMs() + milliseconds;
+  while (bench::nowMs() < end) {
+    bench::pump();
     Sleep(1);
   }
 }
@@ -66,13 +48,13 @@ Controls createWindow(int y) {
 
 // Milliseconds per repaint of one control.
 double repaintCost(HWND control, int count) {
-  const double start = nowMs();
+  const double start = bench::nowMs();
   for (int i = 0; i < count; ++i) {
     InvalidateRect(control, nullptr, TRUE);
     UpdateWindow(control);
   }
   GdiFlush();
-  return (nowMs() - start) / count;
+  return (bench::nowMs() - start) / count;
 }
 
 }  // namespace
@@ -119,10 +101,10 @@ int main(int argc, char** argv) {
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 110, 30);
     HGDIOBJ old = SelectObject(memory, bitmap);
     RECT rect{0, 0, 110, 30};
-    const double start = nowMs();
+    const double start = bench::nowMs();
     for (int i = 0; i < count; ++i) skin::paintPushButton(skinned.push, memory, 0, rect);
     GdiFlush();
-    std::printf("push-button painter alone (memory DC): %.3f ms\n", (nowMs() - start) / count);
+    std::printf("push-button painter alone (memory DC): %.3f ms\n", (bench::nowMs() - start) / count);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -135,13 +117,13 @@ int main(int argc, char** argv) {
   std::vector<double> durations;
   for (int i = 0; i < 10; ++i) {
     blends.clear();
-    const double start = nowMs();
+    const double start = bench::nowMs();
     skin::repaintButton(skinned.push, 0, true);
     while (!skin::fadeList.empty()) {
-      pump();
+      bench::pump();
       Sleep(1);
     }
-    durations.push_back(nowMs() - start);
+    durations.push_back(bench::nowMs() - start);
     pumpFor(30);
   }
   skin::detail::fadeBlendTrace = nullptr;

@@ -18,6 +18,7 @@
 
 #include "skin/controls/edit.h"
 #include "skin/skin.h"
+#include "bench/support/bench_clock.h"
 
 namespace {
 
@@ -34,25 +35,6 @@ const char* hostClass() {
     registered = true;
   }
   return "EditsBenchHost";
-}
-
-void pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-double now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 std::string lines(int count) {
@@ -103,7 +85,7 @@ Controls makeWindow(int x, bool skinned) {
   }
   ShowWindow(c.window, SW_SHOWNOACTIVATE);
   UpdateWindow(c.window);
-  pump();
+  bench::pump();
   return c;
 }
 
@@ -111,15 +93,15 @@ Controls makeWindow(int x, bool skinned) {
 double timePaints(HWND control, HWND sibling, int rounds) {
   const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN;
   for (int i = 0; i < 10; ++i) RedrawWindow(control, nullptr, nullptr, flags);  // warm up
-  pump();
-  double start = now();
+  bench::pump();
+  double start = (bench::nowMs() / 1000.0);
   for (int i = 0; i < rounds; ++i) {
     RedrawWindow(control, nullptr, nullptr, flags);
     if (sibling) RedrawWindow(sibling, nullptr, nullptr, flags);
   }
   GdiFlush();
-  double elapsed = now() - start;
-  pump();
+  double elapsed = (bench::nowMs() / 1000.0) - start;
+  bench::pump();
   return elapsed / rounds;
 }
 
@@ -165,6 +147,6 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);
-  pump();
+  bench::pump();
   return 0;
 }

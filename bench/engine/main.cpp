@@ -17,6 +17,7 @@
 #include "skin/core/frame.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
+#include "bench/support/bench_clock.h"
 
 namespace bench::pictures {
 extern const unsigned char background_png[];
@@ -30,17 +31,6 @@ namespace {
 const int kWidth = 1280;
 const int kHeight = 800;
 
-double now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // Seconds per call: after a warm-up, five batches of calls, each lasting at
 // least `batch` seconds (and `minimum` calls); the fastest batch's mean counts,
 // which keeps the figures steady on a busy machine.
@@ -49,11 +39,11 @@ double measure(const std::function<void()>& call, double batch = 0.4, int minimu
   double best = 1e30;
   for (int round = 0; round < 5; ++round) {
     int calls = 0;
-    double start = now(), elapsed = 0;
+    double start = (bench::nowMs() / 1000.0), elapsed = 0;
     do {
       call();
       ++calls;
-      elapsed = now() - start;
+      elapsed = (bench::nowMs() / 1000.0) - start;
     } while (elapsed < batch || calls < minimum);
     best = std::min(best, elapsed / calls);
   }

@@ -12,27 +12,9 @@
 
 #include "game/colourwall_ids.h"
 #include "game/game.h"
+#include "bench/support/bench_clock.h"
 
 namespace {
-
-double nowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER value;
-    QueryPerformanceFrequency(&value);
-    return value;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
-
-void pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 void paintNow(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -78,48 +60,48 @@ HWND createFloorWindow(HINSTANCE instance) {
 double timeFloor(HWND parent, const std::vector<POINT>& places, HINSTANCE instance) {
   std::vector<HWND> children;
   children.reserve(places.size());
-  pump();
-  double start = nowMs();
+  bench::pump();
+  double start = bench::nowMs();
   for (const POINT& place : places) {
     children.push_back(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, place.x,
                                        place.y, 32, 32, parent, nullptr, instance, nullptr));
   }
   paintNow(parent);
-  double elapsed = nowMs() - start;
+  double elapsed = bench::nowMs() - start;
   for (HWND child : children) DestroyWindow(child);
-  pump();
+  bench::pump();
   return elapsed;
 }
 
 HWND newGameWindow(HINSTANCE instance, HWND old) {
   if (old) {
     DestroyWindow(old);
-    pump();
+    bench::pump();
     game::resetState();
   }
   HWND window = game::createMainWindow(instance);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
-  pump();
+  bench::pump();
   return window;
 }
 
 double timeBuild(HWND window) {
-  pump();
-  double start = nowMs();
+  bench::pump();
+  double start = bench::nowMs();
   game::buildWalls(window);
   paintNow(window);
-  return nowMs() - start;
+  return bench::nowMs() - start;
 }
 
 double timeRecolour(HWND window) {
-  pump();
-  double start = nowMs();
+  bench::pump();
+  double start = bench::nowMs();
   game::showCurtain(window);
   paintNow(window);
   game::finishReplacement(window);
   paintNow(window);
-  return nowMs() - start;
+  return bench::nowMs() - start;
 }
 
 }  // namespace
@@ -142,7 +124,7 @@ int main() {
     SetWindowPos(floorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     floors.push_back(timeFloor(floorWindow, places, instance));
     SetWindowPos(gameWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    pump();
+    bench::pump();
     paintNow(gameWindow);
     rebuilds.push_back(timeBuild(gameWindow));
     recolours.push_back(timeRecolour(gameWindow));

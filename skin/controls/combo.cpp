@@ -12,6 +12,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
 #include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/core/properties.h"
 
 namespace skin {
 
@@ -23,20 +24,6 @@ constexpr COLORREF kKeyColour = 0x00FF00FF;  // magenta: the children's holes
 constexpr COLORREF kDisabledText = 0x00606060;
 constexpr int kHoverKindCombo = 3;
 const char* const kTextFont = "\xcb\xce\xcc\xe5";  // "宋体"
-
-int propInt(HWND window, const char* name) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
-}
-
-void setPropInt(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
-}
-
-LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
-  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWindowProcA(previous, window, message, wParam, lParam);
-}
 
 ComboRecord* comboRecordOf(HWND window) {
   SkinRecord* skin = skinRegistry.at(propInt(window, "Hw_FuID"));
@@ -174,14 +161,14 @@ void onComboMouseLeave(HWND window) {
 
 LRESULT onComboKillFocus(HWND window, WPARAM wParam, LPARAM lParam) {
   if (ComboRecord* record = comboRecordOf(window)) record->focused = 0;
-  if (editChild(window)) return passOn(window, WM_KILLFOCUS, wParam, lParam);
-  passOn(window, WM_KILLFOCUS, wParam, lParam);
+  if (editChild(window)) return passOnToPrevious(window, WM_KILLFOCUS, wParam, lParam);
+  passOnToPrevious(window, WM_KILLFOCUS, wParam, lParam);
   repaint(window);
   return 0;
 }
 
 LRESULT onComboSetText(HWND window, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = passOn(window, WM_SETTEXT, wParam, lParam);
+  LRESULT result = passOnToPrevious(window, WM_SETTEXT, wParam, lParam);
   if (editChild(window)) InvalidateRect(window, nullptr, TRUE);
   repaint(window);
   return result;
@@ -306,7 +293,7 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       repaint(window);
       return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
     case CB_RESETCONTENT:
-      passOn(window, message, wParam, lParam);
+      passOnToPrevious(window, message, wParam, lParam);
       repaint(window);
       return 0;
     case WM_MOUSEMOVE:
@@ -316,7 +303,7 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       onComboMouseLeave(window);
       break;
   }
-  return passOn(window, message, wParam, lParam);
+  return passOnToPrevious(window, message, wParam, lParam);
 }
 
 }  // namespace skin

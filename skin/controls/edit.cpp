@@ -10,6 +10,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
 #include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/core/properties.h"
 
 namespace skin {
 
@@ -20,20 +21,6 @@ constexpr COLORREF kBlack = 0x00000000;
 constexpr COLORREF kKeyColour = 0x00FF00FF;  // magenta: left out of keyed copies
 constexpr COLORREF kDisabledText = 0x00606060;
 constexpr int kHoverKindEdit = 1;
-
-int propInt(HWND window, const char* name) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
-}
-
-void setPropInt(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
-}
-
-LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
-  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWindowProcA(previous, window, message, wParam, lParam);
-}
 
 SkinRecord* skinOf(HWND window) { return skinRegistry.at(propInt(window, "Hw_FuID")); }
 
@@ -117,7 +104,7 @@ bool isFocused(HWND window) {
 
 LRESULT onEditPaint(HWND window, WPARAM wParam, LPARAM lParam) {
   paintEditFrame(window);
-  LRESULT result = passOn(window, WM_PAINT, wParam, lParam);
+  LRESULT result = passOnToPrevious(window, WM_PAINT, wParam, lParam);
   ScopedGetDC dc(window);
   copyToBackBuffer(window, dc, false, false);
   return result;
@@ -127,7 +114,7 @@ LRESULT onEditPaint(HWND window, WPARAM wParam, LPARAM lParam) {
 // does not when it holds no selection), so the focused frame is asked for here.
 LRESULT onEditSetFocus(HWND window, WPARAM wParam, LPARAM lParam) {
   setFocused(window, 1);
-  LRESULT result = passOn(window, WM_SETFOCUS, wParam, lParam);
+  LRESULT result = passOnToPrevious(window, WM_SETFOCUS, wParam, lParam);
   invalidate(window);
   return result;
 }
@@ -138,7 +125,7 @@ LRESULT onEditKillFocus(HWND window, WPARAM wParam, LPARAM lParam) {
     invalidate(window);
   else
     paintEditFrame(window);
-  return passOn(window, WM_KILLFOCUS, wParam, lParam);
+  return passOnToPrevious(window, WM_KILLFOCUS, wParam, lParam);
 }
 
 // The edit part of a combo box shows and hides its linked window with it.
@@ -171,7 +158,7 @@ void clearHotScrollPart(HWND window) {
 // Messages after which the edit may have scrolled: the previous procedure
 // moves the real bar first, then the simulated bars are read from it.
 LRESULT passOnThenRefresh(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = passOn(window, message, wParam, lParam);
+  LRESULT result = passOnToPrevious(window, message, wParam, lParam);
   refreshScrollBars(window);
   return result;
 }
@@ -182,7 +169,7 @@ LRESULT onEditKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT onEditScroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = passOn(window, message, wParam, lParam);
+  LRESULT result = passOnToPrevious(window, message, wParam, lParam);
   if (transparentControls) invalidate(window);
   LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   ScrollBarOverlays bars = scrollBarOverlaysOf(window);
@@ -400,7 +387,7 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       onEditMouseLeave(window);
       break;
   }
-  return passOn(window, message, wParam, lParam);
+  return passOnToPrevious(window, message, wParam, lParam);
 }
 
 // --- See-through children.
@@ -431,13 +418,13 @@ LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARA
       paintEditBackground(window, reinterpret_cast<HDC>(wParam), 0);
       return 1;
     case WM_PAINT: {
-      LRESULT result = passOn(window, message, wParam, lParam);
+      LRESULT result = passOnToPrevious(window, message, wParam, lParam);
       ScopedGetDC dc(window);
       copyToBackBuffer(window, dc, false, false);
       return result;
     }
   }
-  return passOn(window, message, wParam, lParam);
+  return passOnToPrevious(window, message, wParam, lParam);
 }
 
 }  // namespace skin

@@ -9,6 +9,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/properties.h"
 
 namespace skin {
 
@@ -30,22 +31,7 @@ const char* const kDefaultFont = "\xcb\xce\xcc\xe5";
 constexpr UINT kFadeInterval = 20;  // ms between two blends
 constexpr int kFadeLastStep = 10;   // steps 2..10 blend with alpha 25 * step
 
-int propertyOf(HWND window, const char* name) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
-}
-
-void setProperty(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
-}
-
-SkinRecord* skinRecordOf(HWND control) { return skinRegistry.at(propertyOf(control, "Hw_FuID")); }
-
-// Pass on: the procedure that was installed before buttonProc.
-LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
-  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWindowProcA(previous, window, message, wParam, lParam);
-}
+SkinRecord* skinRecordOf(HWND control) { return skinRegistry.at(propInt(control, "Hw_FuID")); }
 
 std::string windowText(HWND window) {
   const int length = GetWindowTextLengthA(window);
@@ -205,7 +191,7 @@ void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, Butt
 
   // Caption: centred, an ampersand underlines the next character.
   const COLORREF textColour =
-      static_cast<COLORREF>(propertyOf(window, (state & ODS_DISABLED) ? "Kj_Jzzts" : "Kj_Ztys"));
+      static_cast<COLORREF>(propInt(window, (state & ODS_DISABLED) ? "Kj_Jzzts" : "Kj_Ztys"));
   SolidBrushObj brush;
   brush.create(argbFromColour(textColour, 255));
   FontObj font;
@@ -279,7 +265,7 @@ LRESULT paintOnPaintMessage(HWND window, int kind) {
 // state, focus, push state, text or enabling. `radioState` is the radio
 // button's state.
 LRESULT passOnThenRepaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT radioState) {
-  const LRESULT result = passOn(window, message, wParam, lParam);
+  const LRESULT result = passOnToPrevious(window, message, wParam, lParam);
   const ButtonRecord* button = buttonRecordOf(window);  // looked up again: the message may have run anything
   if (button && button->kind == kRadioButton) paintRadioButton(window, radioState);
   if (button && button->kind == kCheckBox) paintCheckBox(window, 0, false, 0);
@@ -288,8 +274,8 @@ LRESULT passOnThenRepaint(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT onLeftButtonDown(HWND window, ButtonRecord& button, WPARAM wParam, LPARAM lParam) {
   button.mouseDown = 1;
-  if (button.kind == kPushButton) return passOn(window, WM_LBUTTONDOWN, wParam, lParam);
-  const LRESULT result = passOn(window, WM_LBUTTONDOWN, wParam, lParam);
+  if (button.kind == kPushButton) return passOnToPrevious(window, WM_LBUTTONDOWN, wParam, lParam);
+  const LRESULT result = passOnToPrevious(window, WM_LBUTTONDOWN, wParam, lParam);
   const ButtonRecord* again = buttonRecordOf(window);
   if (again && again->kind == kRadioButton) paintRadioButton(window, ODS_SELECTED);
   if (again && again->kind == kCheckBox) playCheckAnimation(window);
@@ -303,7 +289,7 @@ LRESULT onLeftButtonDown(HWND window, ButtonRecord& button, WPARAM wParam, LPARA
 ButtonRecord* buttonRecordOf(HWND window) {
   SkinRecord* skin = skinRecordOf(window);
   if (!skin) return nullptr;
-  ButtonRecord* button = skin->buttons.at(propertyOf(window, "Hw_lbID"));
+  ButtonRecord* button = skin->buttons.at(propInt(window, "Hw_lbID"));
   return button && button->hwnd == window ? button : nullptr;
 }
 
@@ -322,13 +308,13 @@ void recordButton(int windowIndex, HWND window, int kind) {
   button.hwnd = window;
   button.kind = kind;
   button.text = windowText(window);
-  setProperty(window, "Hw_lbID", index);
-  setProperty(window, "Hw_FuID", windowIndex);
+  setPropInt(window, "Hw_lbID", index);
+  setPropInt(window, "Hw_FuID", windowIndex);
   auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&buttonProc)));
   button.previousProc = previous;
   SetPropA(window, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
-  setProperty(window, "Kj_Jzzts", kDisabledTextColour);
+  setPropInt(window, "Kj_Jzzts", kDisabledTextColour);
   const ControlFont font = captureControlFont(window);
   button.fontName = font.name.empty() ? kDefaultFont : font.name;
   button.fontSize = font.size != 0 ? font.size : 12;
@@ -354,7 +340,7 @@ void applyPushButtons(int windowIndex, HWND parent) {
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ButtonRecord* button = buttonRecordOf(window);
   SkinRecord* skin = skinRecordOf(window);
-  if (!button || !skin) return passOn(window, message, wParam, lParam);
+  if (!button || !skin) return passOnToPrevious(window, message, wParam, lParam);
   switch (message) {
     case WM_MOVE:
       InvalidateRect(window, nullptr, TRUE);
@@ -399,7 +385,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return passOnThenRepaint(window, message, wParam, lParam, ODS_SELECTED);
       break;
     case WM_MOUSEMOVE:
-      onMouseMove(window, *skin, *button, propertyOf(window, "Hw_lbID"));
+      onMouseMove(window, *skin, *button, propInt(window, "Hw_lbID"));
       break;
     case WM_LBUTTONDOWN:
       return onLeftButtonDown(window, *button, wParam, lParam);
@@ -411,13 +397,13 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       button->mouseDown = 0;  // the press ended elsewhere; do not hold the pressed look
       break;
     case WM_MOUSELEAVE:
-      onMouseLeave(window, *skin, *button, propertyOf(window, "Hw_lbID"));
+      onMouseLeave(window, *skin, *button, propInt(window, "Hw_lbID"));
       break;
     case WM_DESTROY:
       stopFadesOf(window);  // a fade must not outlive its window's device context
       break;
   }
-  return passOn(window, message, wParam, lParam);
+  return passOnToPrevious(window, message, wParam, lParam);
 }
 
 // --- Painting.

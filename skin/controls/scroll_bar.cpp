@@ -9,6 +9,7 @@
 #include "skin/core/pictures.h"
 #include "skin/core/primitives.h"
 #include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/core/properties.h"
 
 namespace skin {
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
-
-int propInt(HWND window, const char* name) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
-}
 
 // Where a scrolled control keeps its simulated bars: its edit or list record.
 struct ScrolledRecord {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "skin/core/engine_state.h"
+#include "skin/core/properties.h"
 
 namespace skin {
 
@@ -16,11 +17,6 @@ int height(const RECT& r) { return r.bottom - r.top; }
 
 // Floor division (the border halves may be negative for odd windows).
 int floorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
-
-// A window property read as an integer (absent: 0).
-int propInt(HWND window, const char* name) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
-}
 
 // Parent walks stop after this many steps, whatever the window tree says.
 constexpr int kMaxDepth = 64;

@@ -6,14 +6,11 @@
 
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
+#include "skin/core/properties.h"
 
 namespace skin {
 
 namespace {
-
-int propInt(HWND window, const char* name) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
-}
 
 int floorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 

@@ -6,14 +6,17 @@
 // the log and the exit code to the result file, which the script reports.
 #include <gtest/gtest.h>
 
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
   const char* log = std::getenv("CW_LOG_FILE");
   if (log && *log) {
+    // stderr shares stdout's file, so neither overwrites the other.
     std::freopen(log, "w", stdout);
-    std::freopen(log, "a", stderr);
+    _dup2(_fileno(stdout), _fileno(stderr));
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
   }
