@@ -16,6 +16,7 @@
 #include "skin/controls/scroll_bar.h"
 #include "skin/core/engine_state.h"
 #include "skin/skin.h"
+#include "test_windows.h"
 
 using namespace skin;
 
@@ -34,27 +35,9 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-const char* hostClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "EditsHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return "EditsHost";
-}
+using testsupport::hostClass;
 
-void pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+using testsupport::pump;
 
 void pumpFor(DWORD ms) {
   DWORD end = GetTickCount() + ms;

@@ -17,6 +17,7 @@
 #include "skin/core/shared_ops.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 #include "skin/skin.h"
+#include "test_windows.h"
 
 using namespace skin;
 
@@ -28,27 +29,9 @@ class EngineEnvironment : public testing::Environment {
 };
 testing::Environment* const engineEnvironment = testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
-const char* hostClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "EngineBaseHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return "EngineBaseHost";
-}
+using testsupport::hostClass;
 
-void pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+using testsupport::pump;
 
 // A window destroyed at the end of the test.
 struct Window {
