@@ -82,24 +82,24 @@ COLORREF textColourOver(COLORREF background) {
 
 }  // namespace
 
-void createControls(HWND parent, const ControlSpec* layout, std::size_t count) {
+void createControls(HWND parent, const ControlLayout* layout, std::size_t count) {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
   names.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    const ControlSpec& spec = layout[i];
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kindStyle(spec.kind) | spec.extraStyle;
-    if (spec.visible) style |= WS_VISIBLE;
-    if (!spec.enabled) style |= WS_DISABLED;
-    HWND control = CreateWindowExA(0, className(spec.kind), spec.caption ? spec.caption : "", style,
-                                   spec.left, spec.top, spec.width, spec.height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance,
+    const ControlLayout& item = layout[i];
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kindStyle(item.kind) | item.extraStyle;
+    if (item.visible) style |= WS_VISIBLE;
+    if (!item.enabled) style |= WS_DISABLED;
+    HWND control = CreateWindowExA(0, className(item.kind), item.caption ? item.caption : "", style,
+                                   item.left, item.top, item.width, item.height, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), instance,
                                    nullptr);
     if (!control) continue;
-    names[spec.id] = spec.name;
-    int height = spec.fontHeight ? spec.fontHeight : kFormFontHeight;
+    names[item.id] = item.name;
+    int height = item.fontHeight ? item.fontHeight : kFormFontHeight;
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontOfHeight(height)), FALSE);
-    if (spec.kind == Kind::TransparentLabel) transparentLabels.insert(control);
-    if (spec.background != CLR_INVALID) setColour(control, spec.background);
+    if (item.kind == Kind::TransparentLabel) transparentLabels.insert(control);
+    if (item.background != CLR_INVALID) setColour(control, item.background);
   }
 }
 

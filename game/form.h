@@ -20,7 +20,7 @@ enum class Kind {
 
 // One row of a form's layout. Names are the form's own names for its
 // controls; code finds a control by its ID.
-struct ControlSpec {
+struct ControlLayout {
   const char* name;
   Kind kind;
   int id;
@@ -34,7 +34,7 @@ struct ControlSpec {
 };
 
 // Creates the controls of `layout` on `parent`, in table order.
-void createControls(HWND parent, const ControlSpec* layout, std::size_t count);
+void createControls(HWND parent, const ControlLayout* layout, std::size_t count);
 
 // The form name of a control ID of the last created layout ("" if none).
 const char* nameOf(int id);

@@ -21,7 +21,7 @@ constexpr DWORD kCellStyle = SS_CENTER | SS_CENTERIMAGE | WS_BORDER;
 
 // The main window's form. The curtain's size here is replaced by the screen
 // size when the window is created.
-const form::ControlSpec kLayout[] = {
+const form::ControlLayout kLayout[] = {
     // "生成魔方墙"
     {"\xb0\xb4\xc5\xa5\x34", form::Kind::Button, kBuildButton, 8, 8, 160, 40,
      "\xc9\xfa\xb3\xc9\xc4\xa7\xb7\xbd\xc7\xbd", true, true, 0, 0, CLR_INVALID},

@@ -28,8 +28,8 @@ HWND staticChild(HWND parent) {
 }  // namespace
 
 TEST(Registry, LaterWindowsAndTheirControlsMoveDownWhenOneIsDestroyed) {
-  TestWindow first(WindowSpec{});
-  TestWindow second(WindowSpec{});
+  TestWindow first(WindowSetup{});
+  TestWindow second(WindowSetup{});
   ASSERT_EQ(skin::skinRegistry.count(), 2);
   EXPECT_EQ(intProp(first, "Hw_lbID"), 1);
   EXPECT_EQ(intProp(second, "Hw_lbID"), 2);
@@ -59,9 +59,9 @@ TEST(Registry, LaterWindowsAndTheirControlsMoveDownWhenOneIsDestroyed) {
 }
 
 TEST(Apply, ASecondApplyChangesNothing) {
-  WindowSpec spec;
-  spec.options.captionHeight = 40;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.options.captionHeight = 40;
+  TestWindow window(setup);
   LONG_PTR procedure = GetWindowLongPtrA(window, GWLP_WNDPROC);
   HANDLE previous = GetPropA(window, "Hw_hProc");
   int buttons = window.record().captionButtons.count();
@@ -92,9 +92,9 @@ TEST(Apply, CaptionHeightIsAtLeast25) {
     int expected;
   };
   for (const Case& c : {Case{std::nullopt, 25}, Case{0, 25}, Case{24, 25}, Case{110, 110}}) {
-    WindowSpec spec;
-    spec.options.captionHeight = c.given;
-    TestWindow window(spec);
+    WindowSetup setup;
+    setup.options.captionHeight = c.given;
+    TestWindow window(setup);
     EXPECT_EQ(window.record().captionHeight, c.expected) << c.given.value_or(-1);
   }
 }
@@ -119,13 +119,13 @@ TEST(Apply, CaptionButtonsAndTheirLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WindowSpec spec;
-    spec.style = c.style;
-    spec.options.drawCaption = c.drawCaption;
-    spec.options.helpButton = c.help;
-    spec.options.menuButton = c.menu;
-    spec.options.noCloseButton = c.noClose;
-    TestWindow window(spec);
+    WindowSetup setup;
+    setup.style = c.style;
+    setup.options.drawCaption = c.drawCaption;
+    setup.options.helpButton = c.help;
+    setup.options.menuButton = c.menu;
+    setup.options.noCloseButton = c.noClose;
+    TestWindow window(setup);
     const skin::SkinRecord& record = window.record();
     ASSERT_EQ(record.captionButtons.count(), static_cast<int>(c.kinds.size()));
     EXPECT_EQ(record.buttonStripWidth, c.stripWidth);
@@ -145,7 +145,7 @@ TEST(Apply, CaptionButtonsAndTheirLayout) {
 }
 
 TEST(Apply, DefaultCaptionStripStartsAtWidthMinus94) {
-  TestWindow window(WindowSpec{});
+  TestWindow window(WindowSetup{});
   const skin::SkinRecord& record = window.record();
   EXPECT_EQ(record.buttonStripLeft, 400 - 94);
   EXPECT_FLOAT_EQ(record.captionButtons[1].rect.X, 400 - 94 + 2.0f);
@@ -185,14 +185,14 @@ std::vector<Tool> toolsOf(HWND tooltips, HWND owner) {
 
 TEST(Tooltips, OneToolPerCaptionButtonOnlyWhenDrawCaptionIsGiven) {
   {
-    TestWindow window(WindowSpec{});  // draw caption not given: no tooltip control
+    TestWindow window(WindowSetup{});  // draw caption not given: no tooltip control
     EXPECT_EQ(window.record().tooltips, nullptr);
   }
-  WindowSpec spec;
-  spec.options.drawCaption = true;
-  spec.options.helpButton = true;
-  spec.options.menuButton = true;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.options.drawCaption = true;
+  setup.options.helpButton = true;
+  setup.options.menuButton = true;
+  TestWindow window(setup);
   HWND tooltips = window.record().tooltips;
   ASSERT_NE(tooltips, nullptr);
   char kind[64] = {};
@@ -234,9 +234,9 @@ TEST(Tooltips, OneToolPerCaptionButtonOnlyWhenDrawCaptionIsGiven) {
 TEST(Teardown, TheHostSeesTheLastMessageAndTheRecordGoes) {
   for (bool tooltips : {false, true}) {
     hostLog = HostLog{};
-    WindowSpec spec;
-    if (tooltips) spec.options.drawCaption = true;
-    TestWindow window(spec);
+    WindowSetup setup;
+    if (tooltips) setup.options.drawCaption = true;
+    TestWindow window(setup);
     ASSERT_EQ(skin::skinRegistry.count(), 1);
     window.destroy();
     EXPECT_EQ(hostLog.ncDestroys, 1) << "tooltips " << tooltips;
@@ -245,7 +245,7 @@ TEST(Teardown, TheHostSeesTheLastMessageAndTheRecordGoes) {
 }
 
 TEST(Teardown, AMessageForAWindowWhoseRecordIsGoneIsPassedOn) {
-  TestWindow window(WindowSpec{});
+  TestWindow window(WindowSetup{});
   skin::skinRegistry.removeAt(window.index());
   EXPECT_EQ(SendMessageA(window, kPing, 0, 0), kPingAnswer);
   InvalidateRect(window, nullptr, TRUE);

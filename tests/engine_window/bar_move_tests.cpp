@@ -39,10 +39,10 @@ TEST(BottomBar, LayoutSharesTheWidthLeftByFixedItems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WindowSpec spec;
-    spec.options.bottomBarHeight = 25;
-    if (c.widths) spec.options.bottomBarItems = itemsOfWidths(*c.widths);
-    TestWindow window(spec);
+    WindowSetup setup;
+    setup.options.bottomBarHeight = 25;
+    if (c.widths) setup.options.bottomBarItems = itemsOfWidths(*c.widths);
+    TestWindow window(setup);
     const skin::SkinRecord& record = window.record();
     EXPECT_EQ(record.bottomBarRect.x, 3);
     EXPECT_EQ(record.bottomBarRect.y, 300 - 25 - 3 - 1);
@@ -64,10 +64,10 @@ TEST(BottomBar, LayoutSharesTheWidthLeftByFixedItems) {
 }
 
 TEST(BottomBar, HitTestIsStrictInsideItems) {
-  WindowSpec spec;
-  spec.options.bottomBarHeight = 25;
-  spec.options.bottomBarItems = itemsOfWidths({100, -1});
-  TestWindow window(spec);  // bar: x 3..397, y 271..296; items 3..103 and 103..397
+  WindowSetup setup;
+  setup.options.bottomBarHeight = 25;
+  setup.options.bottomBarItems = itemsOfWidths({100, -1});
+  TestWindow window(setup);  // bar: x 3..397, y 271..296; items 3..103 and 103..397
   struct Case {
     int x, y, item;
   };
@@ -75,32 +75,32 @@ TEST(BottomBar, HitTestIsStrictInsideItems) {
                         {396, 295, 2}, {397, 280, 0}, {50, 271, 0}, {50, 296, 0},  {50, 270, 0}};
   for (const Case& c : cases) EXPECT_EQ(skin::hitTestBottomBarItem(window.index(), c.x, c.y), c.item) << c.x << "," << c.y;
 
-  WindowSpec none;
+  WindowSetup none;
   TestWindow bare(none);
   EXPECT_EQ(skin::hitTestBottomBarItem(bare.index(), 50, 280), 0);
 }
 
 TEST(BottomBar, ADoubleClickOnAnItemDoesNotMaximize) {
-  WindowSpec spec;
-  spec.options.captionHeight = 300;  // the whole window counts as caption
-  spec.options.bottomBarHeight = 25;
-  spec.options.bottomBarItems = itemsOfWidths({100, -1});
+  WindowSetup setup;
+  setup.options.captionHeight = 300;  // the whole window counts as caption
+  setup.options.bottomBarHeight = 25;
+  setup.options.bottomBarItems = itemsOfWidths({100, -1});
   for (auto [x, maximizes] : {std::pair{50, false}, std::pair{103, true}}) {
-    TestWindow window(spec);
+    TestWindow window(setup);
     SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, packPoint(x, 280));
     EXPECT_EQ(window.record().maximized, maximizes ? 1 : 0) << x;
   }
 }
 
 TEST(BottomBar, PicturesFitTheBar) {
-  WindowSpec spec;
-  spec.options.backgroundColour = RGB(0, 0, 80);
-  spec.options.bottomBarHeight = 25;
-  spec.options.bottomBarItems = std::vector<skin::BottomBarItem>{
+  WindowSetup setup;
+  setup.options.backgroundColour = RGB(0, 0, 80);
+  setup.options.bottomBarHeight = 25;
+  setup.options.bottomBarItems = std::vector<skin::BottomBarItem>{
       {100, "", makePng(48, 48, [](int, int) { return 0xFFFF0000u; }), 0},  // drawn 17 x 17 at (5, 275)
       {-1, "", makePng(16, 16, [](int, int) { return 0xFFFF0000u; }), 0},   // kept 16 x 16 at (105, 275.5)
   };
-  TestWindow window(spec);
+  TestWindow window(setup);
   struct Case {
     int x, y;
     bool red;
@@ -129,11 +129,11 @@ TEST(MoveResize, ZonesStartTheirCommands) {
       {397, 297, 0xF008, IDC_SIZENWSE}, {200, 150, kMove, nullptr},   {395, 5, kNothing, IDC_SIZENESW},
       {60, 110, kNothing, nullptr},  // a child control takes the press
   };
-  WindowSpec spec;
-  spec.children = [](HWND parent) {
+  WindowSetup setup;
+  setup.children = [](HWND parent) {
     CreateWindowExA(0, "Static", "child", WS_CHILD | WS_VISIBLE, 50, 100, 80, 20, parent, nullptr, nullptr, nullptr);
   };
-  TestWindow window(spec);
+  TestWindow window(setup);
   HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -157,9 +157,9 @@ TEST(MoveResize, ZonesStartTheirCommands) {
 }
 
 TEST(MoveResize, WithoutResizingEdgesMoveAndTheCursorStays) {
-  WindowSpec spec;
-  spec.options.resizable = false;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.options.resizable = false;
+  TestWindow window(setup);
   HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   for (auto [x, y] : {std::pair{2, 50}, std::pair{397, 297}, std::pair{200, 2}}) {
     SetCursor(arrow);
@@ -173,9 +173,9 @@ TEST(MoveResize, WithoutResizingEdgesMoveAndTheCursorStays) {
 }
 
 TEST(MoveResize, TheBottomBarBandAndAMaximizedWindowTakeNoPress) {
-  WindowSpec spec;
-  spec.options.bottomBarHeight = 25;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.options.bottomBarHeight = 25;
+  TestWindow window(setup);
   struct Case {
     int x, y, moves;
   };
@@ -222,9 +222,9 @@ TEST(MoveResize, AWindowMaximizedOverTheScreenIsFittedToTheWorkArea) {
   const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
 
   for (DWORD style : {kDefaultStyle, static_cast<DWORD>(WS_POPUP | WS_MINIMIZEBOX)}) {
-    WindowSpec spec;
-    spec.style = style;
-    TestWindow window(spec);
+    WindowSetup setup;
+    setup.style = style;
+    TestWindow window(setup);
     SetWindowPos(window, nullptr, 0, 0, screenWidth, screenHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT bounds = {};
     GetWindowRect(window, &bounds);
@@ -240,7 +240,7 @@ TEST(MoveResize, AWindowMaximizedOverTheScreenIsFittedToTheWorkArea) {
 
 TEST(MoveResize, TrackingLimitsWhileMaximized) {
   RECT work = WorkArea::current();
-  TestWindow window(WindowSpec{});
+  TestWindow window(WindowSetup{});
   for (int maximized : {0, 1}) {
     window.record().maximized = maximized;
     MINMAXINFO info;

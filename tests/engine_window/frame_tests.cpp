@@ -23,11 +23,11 @@ COLORREF blend(COLORREF colour, int alpha, COLORREF below) {
              mix(GetBValue(colour), GetBValue(below)));
 }
 
-WindowSpec plainNavy() {
-  WindowSpec spec;
-  spec.options.backgroundColour = kNavy;
-  spec.options.showTitle = false;
-  return spec;
+WindowSetup plainNavy() {
+  WindowSetup setup;
+  setup.options.backgroundColour = kNavy;
+  setup.options.showTitle = false;
+  return setup;
 }
 
 }  // namespace
@@ -85,12 +85,12 @@ TEST(Frame, BorderAndBackgroundPixels) {
 
 TEST(Frame, CaptionBandGradientWhenFillingBelowTheCaption) {
   // Colour 0 counts as no colour: the band fades from white at alpha 150 to nothing.
-  WindowSpec spec;
-  spec.options.backgroundColour = RGB(0, 0, 0);
-  spec.options.fillBelowCaption = true;
-  spec.options.showTitle = false;
-  spec.options.captionHeight = 40;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.options.backgroundColour = RGB(0, 0, 0);
+  setup.options.fillBelowCaption = true;
+  setup.options.showTitle = false;
+  setup.options.captionHeight = 40;
+  TestWindow window(setup);
   int top = GetRValue(canvasPixel(window, 100, 3));
   int middle = GetRValue(canvasPixel(window, 100, 20));
   int bottom = GetRValue(canvasPixel(window, 100, 38));
@@ -107,10 +107,10 @@ TEST(Frame, TitleAndIconPlaces) {
   };
   for (const Case& c : {Case{true, 6}, Case{false, 29}}) {
     SCOPED_TRACE(c.hideIcon ? "icon hidden" : "icon shown");
-    WindowSpec spec = plainNavy();
-    spec.options.showTitle = true;
-    spec.options.hideIcon = c.hideIcon;
-    TestWindow window(spec);
+    WindowSetup setup = plainNavy();
+    setup.options.showTitle = true;
+    setup.options.hideIcon = c.hideIcon;
+    TestWindow window(setup);
     SetWindowTextA(window, "MMMM");
     renderNow(window);
     auto painted = [&](int left, int top, int right, int bottom) {
@@ -129,10 +129,10 @@ TEST(Frame, TitleAndIconPlaces) {
 }
 
 TEST(Frame, RetitlingRedrawsOnlyTheTitleArea) {
-  WindowSpec spec = plainNavy();
-  spec.options.showTitle = true;
-  spec.options.hideIcon = true;
-  TestWindow window(spec);
+  WindowSetup setup = plainNavy();
+  setup.options.showTitle = true;
+  setup.options.hideIcon = true;
+  TestWindow window(setup);
   SetWindowTextA(window, "MMMMMMMMMM");
   renderNow(window);
   HDC canvas = window.record().frameCanvas.dc();
@@ -165,11 +165,11 @@ TEST(Frame, BackgroundPicturePlacements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    WindowSpec spec;
-    spec.options.backgroundPicture = picture;
-    spec.options.pictureMode = c.mode;
-    spec.options.showTitle = false;
-    TestWindow window(spec);
+    WindowSetup setup;
+    setup.options.backgroundPicture = picture;
+    setup.options.pictureMode = c.mode;
+    setup.options.showTitle = false;
+    TestWindow window(setup);
     EXPECT_EQ(window.record().pictureEdgeColour, blue) << "the average of the rightmost tenth";
     for (const Probe& probe : c.probes) {
       COLORREF pixel = canvasPixel(window, probe.x, probe.y);
@@ -182,11 +182,11 @@ TEST(Frame, PlacedPicturesFadeIntoTheirEdgeColour) {
   // A white picture on a window filled with its edge colour: its open edge
   // (right for top-left placement) ends in the edge colour, its far side stays.
   std::string picture = makePng(80, 80, [](int x, int) { return x < 72 ? 0xFFFFFFFFu : 0xFF808080u; });
-  WindowSpec spec;
-  spec.options.backgroundPicture = picture;
-  spec.options.pictureMode = 0;
-  spec.options.showTitle = false;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.options.backgroundPicture = picture;
+  setup.options.pictureMode = 0;
+  setup.options.showTitle = false;
+  TestWindow window(setup);
   COLORREF edge = window.record().pictureEdgeColour;
   EXPECT_EQ(edge, RGB(128, 128, 128));
   EXPECT_EQ(canvasPixel(window, 10, 30), RGB(255, 255, 255));
@@ -202,10 +202,10 @@ TEST(Frame, ACorruptPictureDrawsTheFillAndNothingElse) {
   const std::string pictures[] = {"this is not a picture", good.substr(0, good.size() / 2),
                                   std::string(1, '\x89')};
   for (const std::string& bytes : pictures) {
-    WindowSpec spec;
-    spec.options.backgroundPicture = bytes;
-    spec.options.drawCaption = false;  // no border, caption or buttons: only the fill
-    TestWindow window(spec);
+    WindowSetup setup;
+    setup.options.backgroundPicture = bytes;
+    setup.options.drawCaption = false;  // no border, caption or buttons: only the fill
+    TestWindow window(setup);
     renderNow(window);
     const skin::SkinRecord& record = window.record();
     EXPECT_EQ(record.pictureEdgeColour, RGB(0, 0, 0));
@@ -299,14 +299,14 @@ TEST(HoverFade, TheRealTimerRunsTheFadeIn160Ms) {
 }
 
 TEST(Leaks, HoverAndRendersKeepOnlyTheWindowsThreeImages) {
-  WindowSpec spec;
-  spec.options.backgroundPicture = makePng(64, 48, [](int x, int y) { return 0xFF000000u | (x * 4 << 16) | (y * 5); });
-  spec.options.helpButton = true;
-  spec.options.menuButton = true;
-  spec.options.bottomBarHeight = 25;
-  spec.options.bottomBarItems = std::vector<skin::BottomBarItem>{{100, "one", spec.options.backgroundPicture.value(), 0},
+  WindowSetup setup;
+  setup.options.backgroundPicture = makePng(64, 48, [](int x, int y) { return 0xFF000000u | (x * 4 << 16) | (y * 5); });
+  setup.options.helpButton = true;
+  setup.options.menuButton = true;
+  setup.options.bottomBarHeight = 25;
+  setup.options.bottomBarItems = std::vector<skin::BottomBarItem>{{100, "one", setup.options.backgroundPicture.value(), 0},
                                                                  {-1, "two", {}, 0}};
-  TestWindow window(spec);
+  TestWindow window(setup);
   skin::SkinRecord& record = window.record();
   ASSERT_EQ(skin::memoryImageRegistry.size(), 3u);
   record.mouseTracked = 1;

@@ -14,15 +14,15 @@ namespace {
 const char kHostClass[] = "EngineWindowTestHost";
 
 struct CreateParams {
-  const WindowSpec* spec;
+  const WindowSetup* setup;
 };
 
 LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       auto* params = static_cast<CreateParams*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-      if (params->spec->children) params->spec->children(window);
-      skin::applySkin(window, params->spec->options);
+      if (params->setup->children) params->setup->children(window);
+      skin::applySkin(window, params->setup->options);
       return 0;
     }
     case WM_SYSCOMMAND:
@@ -75,13 +75,13 @@ void startEngineOnce() {
   started = true;
 }
 
-TestWindow::TestWindow(const WindowSpec& spec) {
+TestWindow::TestWindow(const WindowSetup& setup) {
   startEngineOnce();
   registerHostClass();
-  CreateParams params{&spec};
-  hwnd_ = CreateWindowExA(0, kHostClass, "Engine window test", spec.style, 100, 100, spec.width, spec.height,
+  CreateParams params{&setup};
+  hwnd_ = CreateWindowExA(0, kHostClass, "Engine window test", setup.style, 100, 100, setup.width, setup.height,
                           nullptr, nullptr, GetModuleHandleA(nullptr), &params);
-  if (hwnd_ && spec.visible) {
+  if (hwnd_ && setup.visible) {
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd_);
   }

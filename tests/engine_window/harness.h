@@ -29,7 +29,7 @@ extern HostLog hostLog;
 
 void startEngineOnce();
 
-struct WindowSpec {
+struct WindowSetup {
   skin::SkinOptions options;
   int width = 400;
   int height = 300;
@@ -41,7 +41,7 @@ struct WindowSpec {
 // A skinned host window at (100, 100), destroyed with the object.
 class TestWindow {
  public:
-  explicit TestWindow(const WindowSpec& spec);
+  explicit TestWindow(const WindowSetup& setup);
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
   ~TestWindow();

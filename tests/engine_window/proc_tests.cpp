@@ -23,7 +23,7 @@ TEST(SysCommand, OnlyTheExactCommandsChangeTheState) {
       {0xF020, 0, 0, 0, 1, 1}, {0xF02F, 0, 0, 0, 0, 0},                           // SC_MINIMIZE
       {SC_MOVE, 0, 0, 0, 0, 0},
   };
-  TestWindow window(WindowSpec{});
+  TestWindow window(WindowSetup{});
   skin::SkinRecord& record = window.record();
   for (const Case& c : cases) {
     record.maximized = c.maximizedBefore;
@@ -40,7 +40,7 @@ TEST(SysCommand, OnlyTheExactCommandsChangeTheState) {
 }
 
 TEST(Size, OnlyTheFirstSizeAfterStartUpLeavesTheFrameAlone) {
-  TestWindow window(WindowSpec{});
+  TestWindow window(WindowSetup{});
   skin::SkinRecord& record = window.record();
   skin::firstSizePending = 1;
   record.needsFullRepaint = 1;
@@ -54,7 +54,7 @@ TEST(Size, OnlyTheFirstSizeAfterStartUpLeavesTheFrameAlone) {
 }
 
 TEST(Paint, WhileMinimizedNothingIsRendered) {
-  TestWindow window(WindowSpec{});
+  TestWindow window(WindowSetup{});
   skin::SkinRecord& record = window.record();
   HDC canvas = record.frameCanvas.dc();
   record.minimized = 1;
@@ -73,9 +73,9 @@ TEST(Paint, WhileMinimizedNothingIsRendered) {
 }
 
 TEST(Paint, OnlyTheFirstShowingPaintsEagerly) {
-  WindowSpec spec;
-  spec.visible = false;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.visible = false;
+  TestWindow window(setup);
   skin::SkinRecord& record = window.record();
   EXPECT_FALSE(record.frameCanvas);
   ShowWindow(window, SW_SHOWNOACTIVATE);  // no message pumped: WM_SHOWWINDOW itself rendered
@@ -107,7 +107,7 @@ TEST(CaptionHitTest, StrictRectangles) {
       {336, 10, 2}, {335, 10, 0}, {363, 10, 3}, {399, 10, 3}, {401, 10, 3}, {402, 10, 0},
       {305, 10, 0}, {320, 23, 0}, {200, 10, 0},
   };
-  TestWindow window(WindowSpec{});
+  TestWindow window(WindowSetup{});
   window.record().mouseTracked = 1;
   RECT bounds = {};
   GetWindowRect(window, &bounds);
@@ -127,9 +127,9 @@ TEST(CaptionHitTest, StrictRectangles) {
 }
 
 TEST(CaptionHitTest, WithoutADrawnCaptionNoButtonReacts) {
-  WindowSpec spec;
-  spec.options.drawCaption = false;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.options.drawCaption = false;
+  TestWindow window(setup);
   window.record().mouseTracked = 1;
   skin::lastButtonHit = 0;
   SendMessageA(window, WM_MOUSEMOVE, 0, packPoint(320, 10));
@@ -160,10 +160,10 @@ std::vector<COLORREF> buttonPixels(HWND window, const skin::CaptionButton& butto
 }  // namespace
 
 TEST(CaptionButtons, ActionsPostTheirSystemCommands) {
-  WindowSpec spec;
-  spec.options.helpButton = true;
-  spec.options.menuButton = true;
-  TestWindow window(spec);
+  WindowSetup setup;
+  setup.options.helpButton = true;
+  setup.options.menuButton = true;
+  TestWindow window(setup);
   skin::SkinRecord& record = window.record();
   record.mouseTracked = 1;
   struct Case {
@@ -198,7 +198,7 @@ TEST(CaptionButtons, ActionsPostTheirSystemCommands) {
 }
 
 TEST(CaptionButtons, AReleaseActsOnTheButtonTheLastMoveFound) {
-  TestWindow window(WindowSpec{});
+  TestWindow window(WindowSetup{});
   window.record().mouseTracked = 1;
   hostLog = HostLog{};
   SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, packPoint(200, 150));  // bare background: move loop
@@ -217,9 +217,9 @@ TEST(CaptionButtons, DoubleClickOnTheCaptionMaximizes) {
     bool maximizes;
   };
   for (const Case& c : {Case{true, 10, true}, Case{true, 25, true}, Case{true, 26, false}, Case{false, 10, false}}) {
-    WindowSpec spec;
-    spec.options.resizable = c.resizable;
-    TestWindow window(spec);
+    WindowSetup setup;
+    setup.options.resizable = c.resizable;
+    TestWindow window(setup);
     hostLog = HostLog{};
     SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, packPoint(100, c.y));
     pump(30);
@@ -231,12 +231,12 @@ TEST(CaptionButtons, DoubleClickOnTheCaptionMaximizes) {
 TEST(ChildControls, ColourAnswersDeleteEachHeldHandleOnce) {
   skin::setControlOptions(true, 160);  // see-through controls
   HWND label = nullptr;
-  WindowSpec spec;
-  spec.children = [&label](HWND parent) {
+  WindowSetup setup;
+  setup.children = [&label](HWND parent) {
     label = CreateWindowExA(0, "Static", "label", WS_CHILD | WS_VISIBLE, 10, 40, 80, 20, parent, nullptr, nullptr,
                             nullptr);
   };
-  TestWindow window(spec);
+  TestWindow window(setup);
   ASSERT_NE(label, nullptr);
   HDC dc = GetDC(label);
   HBITMAP held = CreateBitmap(4, 4, 1, 32, nullptr);
@@ -275,12 +275,12 @@ TEST(ChildControls, ColourAnswersDeleteEachHeldHandleOnce) {
 
 TEST(ChildControls, WithoutSeeThroughControlsColourRequestsArePassedOn) {
   HWND label = nullptr;
-  WindowSpec spec;
-  spec.children = [&label](HWND parent) {
+  WindowSetup setup;
+  setup.children = [&label](HWND parent) {
     label = CreateWindowExA(0, "Static", "label", WS_CHILD | WS_VISIBLE, 10, 40, 80, 20, parent, nullptr, nullptr,
                             nullptr);
   };
-  TestWindow window(spec);
+  TestWindow window(setup);
   HDC dc = GetDC(label);
   for (UINT message : {WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN, WM_CTLCOLORSCROLLBAR}) {
     LRESULT answer = SendMessageA(window, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
@@ -292,12 +292,12 @@ TEST(ChildControls, WithoutSeeThroughControlsColourRequestsArePassedOn) {
 
 TEST(ChildControls, OwnerDrawOfSkinnedControlsIsAnsweredAndNotPassedOn) {
   HWND item = nullptr;
-  WindowSpec spec;
-  spec.children = [&item](HWND parent) {
+  WindowSetup setup;
+  setup.children = [&item](HWND parent) {
     item = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 10, 40, 80, 20, parent, nullptr,
                            nullptr, nullptr);
   };
-  TestWindow window(spec);
+  TestWindow window(setup);
   DRAWITEMSTRUCT draw = {};
   draw.CtlType = ODT_STATIC;
   draw.itemAction = ODA_DRAWENTIRE;
