@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/controls/dib_canvas.h"
+#include "skin/core/dib_canvas.h"
 #include "skin/controls/edit.h"
 #include "skin/controls/scroll_bar.h"
 #include "skin/core/engine_state.h"
@@ -120,19 +120,6 @@ void repaint(HWND window, std::optional<bool> hot = std::nullopt) {
   paintCombo(propInt(window, "Hw_FuID"), propInt(window, "Hw_lbID"), hot.value_or(false));
 }
 
-// The colour answer for the edit part: its see-through background as a
-// pattern brush. The brush handed out before is deleted, so at most one per
-// edit part is alive.
-LRESULT colourAnswer(HDC dc, HWND sender) {
-  SetTextColor(dc, static_cast<COLORREF>(propInt(sender, "Kj_Ztys")));
-  SetBkMode(dc, TRANSPARENT);
-  if (HANDLE previous = RemovePropA(sender, "Kj_dxjb")) DeleteObject(static_cast<HGDIOBJ>(previous));
-  ScopedBitmap bitmap(seeThroughBitmap(sender));
-  HBRUSH brush = bitmap ? CreatePatternBrush(bitmap.get()) : nullptr;
-  if (brush) SetPropA(sender, "Kj_dxjb", brush);
-  return reinterpret_cast<LRESULT>(brush);
-}
-
 void onComboCommand(WPARAM wParam, LPARAM lParam) {
   if (!transparentControls || !skinChildControls) return;
   HWND sender = reinterpret_cast<HWND>(lParam);
@@ -185,11 +172,11 @@ LRESULT onComboPaint(HWND window) {
 // Brushes the parent stored for the combo box and its list go with them (the
 // edit part deletes its own).
 void onComboDestroy(HWND window) {
-  deleteHeldObjects(window);
+  releaseControlHandles(window);
   COMBOBOXINFO info = {};
   info.cbSize = sizeof(info);
   if (SendMessageA(window, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) && info.hwndList)
-    deleteHeldObjects(info.hwndList);
+    releaseControlHandles(info.hwndList);
 }
 
 }  // namespace
@@ -284,7 +271,11 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-      if (transparentControls) return colourAnswer(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+      if (transparentControls) {
+        // The edit part shows the same see-through background as other edits.
+        HWND part = reinterpret_cast<HWND>(lParam);
+        return seeThroughColourAnswer(part, reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(propInt(part, "Kj_Ztys")));
+      }
       break;
     case WM_COMMAND:
       onComboCommand(wParam, lParam);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "skin/controls/combo.h"
-#include "skin/controls/dib_canvas.h"
+#include "skin/core/dib_canvas.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
@@ -213,7 +213,7 @@ void onEditMouseLeave(HWND window) {
 // The edit's simulated bars go with it: a bar left behind would keep showing
 // over the parent.
 void onEditDestroy(HWND window) {
-  deleteHeldObjects(window);
+  releaseControlHandles(window);
   EditRecord* record = editRecordOf(window);
   if (!record) return;
   for (HWND* bar : {&record->vScrollOverlay, &record->hScrollOverlay}) {
@@ -231,12 +231,6 @@ EditRecord* editRecordOf(HWND window) {
   if (record && record->hwnd == window) return record;
   int index = skin->edits.find(window);
   return index ? &skin->edits[index] : nullptr;
-}
-
-void deleteHeldObjects(HWND control) {
-  for (const char* name : {"Kj_dxjb", "Kj_wtjb"}) {
-    if (HANDLE held = RemovePropA(control, name)) DeleteObject(static_cast<HGDIOBJ>(held));
-  }
 }
 
 int skinEdit(int windowIndex, HWND edit, bool withScrollBars) {

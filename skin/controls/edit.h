@@ -56,8 +56,5 @@ LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARA
 // The edit's record, or null.
 EditRecord* editRecordOf(HWND window);
 
-// Deletes the GDI objects a parent stored on the control ("Kj_dxjb",
-// "Kj_wtjb") and removes the properties, so each handle is deleted once.
-void deleteHeldObjects(HWND control);
 
 }  // namespace skin

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "skin/controls/dib_canvas.h"
+#include "skin/core/dib_canvas.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/pictures.h"
 #include "skin/core/primitives.h"

@@ -1,11 +1,11 @@
 // Drawing straight into a memory image's pixels.
-#include "skin/controls/dib_canvas.h"
+#include "skin/core/dib_canvas.h"
 
 #include <algorithm>
 
 namespace skin {
 
-DibCanvas::DibCanvas(HDC image) {
+DibCanvas::DibCanvas(HDC image) : dc_(image) {
   HBITMAP bitmap = image ? static_cast<HBITMAP>(GetCurrentObject(image, OBJ_BITMAP)) : nullptr;
   DIBSECTION section = {};
   if (!bitmap || GetObjectA(bitmap, sizeof(section), &section) != sizeof(section)) return;
@@ -46,9 +46,12 @@ void DibCanvas::blend(RECT rect, COLORREF colour, int alpha) {
 }
 
 GraphicsObj& DibCanvas::graphics() {
-  if (graphics_.empty() && valid()) {
+  if (!graphics_.empty()) return graphics_;
+  if (valid()) {
     bitmap_.fromScan0(width_, height_, stride_, PixelFormat32bppRGB, bits_);
     graphics_.createFromImage(bitmap_);
+  } else if (dc_) {
+    graphics_.createFromHdc(dc_);
   }
   return graphics_;
 }

@@ -1,5 +1,5 @@
-// Drawing straight into a memory image's pixels, for the edit, scroll-bar and
-// combo-box painters.
+// Drawing straight into a memory image's pixels, for the frame renderer and the
+// control painters.
 //
 // GDI+ drawing on a device context reads and writes the device context once
 // per call, which Wine makes cost about a millisecond even for a small control;
@@ -29,12 +29,14 @@ class DibCanvas {
   // image; alpha 255 replaces the pixels.
   void blend(RECT rect, COLORREF colour, int alpha);
 
-  // GDI+ graphics drawing into the pixels (made on first use).
+  // GDI+ graphics drawing into the pixels (made on first use); on a device
+  // context without a 32-bit DIB section, graphics on the device context.
   GraphicsObj& graphics();
   // Ends GDI+ drawing, so the pixels are complete for GDI (BitBlt) again.
   void finish();
 
  private:
+  HDC dc_ = nullptr;
   BYTE* bits_ = nullptr;  // top row first; stride_ may be negative
   int stride_ = 0;
   int width_ = 0;

@@ -15,6 +15,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/dib_canvas.h"
 
 namespace skin {
 
@@ -30,38 +31,6 @@ gdip::ARGB withAlpha(gdip::ARGB rgb, int alpha) {
 }
 
 SkinRecord* recordAt(int index) { return skinRegistry.at(index); }
-
-// A GDI+ surface over a memory image's own pixels. Drawing into the DIB section
-// through a GDI+ bitmap is much cheaper than through the device context, which
-// (under Wine) reads back and blends the whole drawn area on every call. GDI
-// work on the same image is flushed before GDI+ touches the pixels.
-class CanvasSurface {
- public:
-  explicit CanvasSurface(const MemoryImage& image) {
-    GdiFlush();
-    DIBSECTION section = {};
-    if (image && GetObjectA(image.bitmap(), sizeof(section), &section) == sizeof(section) &&
-        section.dsBm.bmBits && section.dsBm.bmBitsPixel == 32) {
-      int stride = section.dsBm.bmWidthBytes;
-      int height = section.dsBm.bmHeight;
-      BYTE* bits = static_cast<BYTE*>(section.dsBm.bmBits);
-      // Bottom-up rows: start at the last row and step backwards.
-      bool bottomUp = section.dsBmih.biHeight > 0;
-      if (bitmap_.fromScan0(section.dsBm.bmWidth, height, bottomUp ? -stride : stride, PixelFormat32bppRGB,
-                            bottomUp ? bits + static_cast<std::ptrdiff_t>(height - 1) * stride : bits) &&
-          graphics_.createFromImage(bitmap_))
-        return;
-    }
-    if (image) graphics_.createFromHdc(image.dc());
-  }
-  CanvasSurface(const CanvasSurface&) = delete;
-  CanvasSurface& operator=(const CanvasSurface&) = delete;
-  GraphicsObj& graphics() { return graphics_; }
-
- private:
-  BitmapObj bitmap_;      // declared first: the graphics goes before the bitmap it draws on
-  GraphicsObj graphics_;
-};
 
 }  // namespace
 
@@ -352,7 +321,7 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
   record->frameCanvas = MemoryImage::create(w, h);
   if (!record->frameCanvas) return;
   {
-    CanvasSurface surface(record->frameCanvas);
+    DibCanvas surface(record->frameCanvas.dc());
     GraphicsObj& graphics = surface.graphics();
     paintBackground(*record, graphics, w, h);
     if (record->drawsCaption) {
@@ -443,9 +412,9 @@ void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, con
   int areaLeft = record->hideIcon ? x0 - 4 : x0;
   int areaWidth = width + (x0 - areaLeft);
 
-  std::optional<CanvasSurface> own;
+  std::optional<DibCanvas> own;
   if (!insideRender || !graphics) {
-    own.emplace(record->frameCanvas);
+    own.emplace(record->frameCanvas.dc());
     graphics = &own->graphics();
   }
   if (!insideRender)  // wipe the old title; captionCopy holds only the caption band's rows
@@ -514,7 +483,7 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
 
   if (pressed) {
     restoreFromCaptionCopy(*record, X, Y, W, H);
-    std::optional<CanvasSurface> surface(std::in_place, record->frameCanvas);
+    std::optional<DibCanvas> surface(std::in_place, record->frameCanvas.dc());
     GraphicsObj& own = surface->graphics();
     PathObj shape;
     shape.create();
@@ -536,9 +505,9 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
 
   // Hover layer at alpha A; A = 0 leaves only the restored background.
   restoreFromCaptionCopy(*record, X - 1, Y, W + 2, H + 1);
-  std::optional<CanvasSurface> own;
+  std::optional<DibCanvas> own;
   if (!insideRender || !graphics) {
-    own.emplace(record->frameCanvas);
+    own.emplace(record->frameCanvas.dc());
     graphics = &own->graphics();
     graphics->setSmoothingMode(4);
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "skin/core/engine_state.h"
+#include "skin/core/gdi_handles.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 
@@ -219,6 +220,22 @@ void MarkParentForRelayout(HWND control) {
   if (!record) return;
   int container = containerIndexOf(owner, parent);
   if (container && !GetPropA(parent, "Wxk_LBID")) record->containerRecords[container].relayout = 1;
+}
+
+void releaseControlHandles(HWND control) {
+  if (!control) return;
+  for (const char* name : {"Kj_dxjb", "Kj_wtjb"})
+    if (HANDLE handle = RemovePropA(control, name)) DeleteObject(handle);
+}
+
+LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
+  SetTextColor(dc, text);
+  SetBkMode(dc, TRANSPARENT);
+  releaseControlHandles(control);
+  ScopedBitmap background(seeThroughBitmap(control));
+  HBRUSH brush = background ? CreatePatternBrush(background.get()) : nullptr;
+  if (brush) SetPropA(control, "Kj_dxjb", brush);
+  return reinterpret_cast<LRESULT>(brush);
 }
 
 }  // namespace skin

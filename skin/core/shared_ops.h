@@ -26,6 +26,15 @@ BackgroundTint backgroundTintOf(HWND control);
 // show (for the parents' pattern brushes). The caller owns (deletes) it.
 HBITMAP seeThroughBitmap(HWND control);
 
+// Deletes the GDI objects held in the "Kj_dxjb" and "Kj_wtjb" properties of
+// `control` and removes the properties, so each handle is deleted once.
+void releaseControlHandles(HWND control);
+
+// Answers a control's colour request: `text` as text colour, a transparent
+// background mode, and a pattern brush of the control's see-through bitmap,
+// kept in "Kj_dxjb" until the next answer replaces (and deletes) it.
+LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text);
+
 // Copies a control's finished image into its window's backBuffer at the
 // control's window rectangle, leaving out pixels of keyColour and the
 // control's visible non-click-through children.

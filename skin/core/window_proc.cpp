@@ -263,18 +263,6 @@ COLORREF textColourOf(HWND control) {
   return propColour(control, IsWindowEnabled(control) ? "Kj_Ztys" : "Kj_Jzzts");
 }
 
-// A pattern brush of what lies behind the control, kept in "Kj_dxjb" until the
-// next answer replaces it.
-LRESULT colourAnswer(HWND control, HDC dc, COLORREF text) {
-  SetTextColor(dc, text);
-  SetBkMode(dc, TRANSPARENT);
-  releaseControlHandles(control);
-  ScopedBitmap background(seeThroughBitmap(control));
-  HBRUSH brush = background ? CreatePatternBrush(background.get()) : nullptr;
-  if (brush) SetPropA(control, "Kj_dxjb", brush);
-  return reinterpret_cast<LRESULT>(brush);
-}
-
 bool controlsSeeThrough() { return skinChildControls && transparentControls; }
 
 // The colour answers; false when the message is to be passed on.
@@ -282,11 +270,11 @@ bool onControlColour(UINT message, HDC dc, HWND control, LRESULT& result) {
   switch (message) {
     case WM_CTLCOLOREDIT:
       if (!controlsSeeThrough() || className(GetParent(control)) == "ComboBox") return false;
-      result = colourAnswer(control, dc, textColourOf(control));
+      result = seeThroughColourAnswer(control, dc, textColourOf(control));
       return true;
     case WM_CTLCOLORSTATIC:
       if (!controlsSeeThrough()) return false;
-      result = colourAnswer(control, dc, textColourOf(control));
+      result = seeThroughColourAnswer(control, dc, textColourOf(control));
       return true;
     case WM_CTLCOLORLISTBOX: {
       std::string kind = className(control);
@@ -294,7 +282,7 @@ bool onControlColour(UINT message, HDC dc, HWND control, LRESULT& result) {
       bool dropList = kind == "ComboLBox" && transparentControls;
       if (!list && !dropList) return false;
       if (kind == "ComboLBox" && GetParent(control) == GetDesktopWindow()) applyLayeredAlpha(control, 220);
-      result = colourAnswer(control, dc, propColour(control, "Kj_Ztys"));
+      result = seeThroughColourAnswer(control, dc, propColour(control, "Kj_Ztys"));
       return true;
     }
     case WM_CTLCOLORBTN: {
@@ -393,12 +381,6 @@ void renumberRegistry() {
 }
 
 }  // namespace
-
-void releaseControlHandles(HWND control) {
-  if (!control) return;
-  for (const char* name : {"Kj_dxjb", "Kj_wtjb"})
-    if (HANDLE handle = RemovePropA(control, name)) DeleteObject(handle);
-}
 
 void teardownSkinnedWindow(HWND window) {
   int index = skinRegistry.find(window);

@@ -11,8 +11,4 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
 // record's tooltips and images, removes the record and renumbers the rest.
 void teardownSkinnedWindow(HWND window);
 
-// Deletes the GDI objects held in the "Kj_dxjb" and "Kj_wtjb" properties of
-// `control` and removes the properties, so each handle is deleted once.
-void releaseControlHandles(HWND control);
-
 }  // namespace skin
