@@ -1,9 +1,15 @@
 // The skin gallery: one borderless window skinned with a background picture,
-// help and menu buttons and a bottom bar, holding a group of ordinary controls
-// and the pages of skinned control kinds (pages.h).
+// help and menu buttons and a bottom bar, holding a group of ordinary controls,
+// one page of skinned control kinds (pages.h) and the buttons that switch
+// pages. A page switch re-creates the window at the same place, so every page
+// is skinned the way a host program's window is: once, at its creation.
+//
+// Command line (for tests and screenshots): --page N shows page N (0-based)
+// first; --still keeps everything still (no timers).
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
 #include "pages.h"
@@ -24,8 +30,13 @@ const char kTitle[] = "\xc4\xa7\xb7\xbd\xc7\xbd\xc6\xa4\xb7\xf4\xd2\xfd\xc7\xe6\
 const int kWidth = 1000;
 const int kHeight = 700;
 const int kOkButton = 101;
+const int kFirstPageButton = 200;  // + page number
+const UINT kSwitchPage = WM_APP + 20;  // wParam: page number
 
 HFONT uiFont = nullptr;
+int currentPage = 0;
+bool switchingPages = false;
+bool still = false;
 
 std::string picture(const unsigned char* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
@@ -82,13 +93,44 @@ void skinGallery(HWND window) {
   skin::applySkin(window, options);
 }
 
+// One push button per page, the current one disabled.
+void createPageButtons(HWND parent, const RECT& area) {
+  int x = area.left + 10, y = area.top, w = area.right - area.left - 20;
+  child(parent, "Static", "\xd2\xb3\xc3\xe6", SS_LEFT, WS_EX_TRANSPARENT, x, y, w, 16);  // "页面"
+  for (int page = 0; page < kPageCount; ++page) {
+    DWORD style = BS_PUSHBUTTON | WS_TABSTOP | (page == currentPage ? WS_DISABLED : 0);
+    child(parent, "Button", kPages[page].title, style, 0, x, y + 24 + page * 36, w, 28, kFirstPageButton + page);
+  }
+}
+
 void onCreate(HWND window) {
-  // Left: the ordinary controls; right: the pages of skinned kinds.
-  createCommonControls(window, RECT{6, 32, 226, 640});
-  createButtonPage(window, RECT{230, 32, kWidth - 6, 250});
-  createEditPage(window, RECT{230, 250, kWidth - 6, kHeight - 34});
+  // Left: the ordinary controls and the page buttons; right: the current page.
+  createCommonControls(window, RECT{6, 32, 226, 320});
+  createPageButtons(window, RECT{6, 330, 226, 640});
+  kPages[currentPage].create(window, RECT{230, 32, kWidth - 6, kHeight - 34});
   EnumChildWindows(window, setFont, reinterpret_cast<LPARAM>(uiFont));
   skinGallery(window);
+}
+
+HWND createGallery(int x, int y, int show) {
+  HWND window = CreateWindowExA(0, kClassName, kTitle, WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, x, y, kWidth,
+                                kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!window) return nullptr;
+  ShowWindow(window, show);
+  UpdateWindow(window);
+  return window;
+}
+
+// The window goes and comes back at the same place with the other page.
+void switchPage(HWND window, int page) {
+  if (page < 0 || page >= kPageCount || page == currentPage) return;
+  RECT place = {};
+  GetWindowRect(window, &place);
+  currentPage = page;
+  switchingPages = true;
+  DestroyWindow(window);
+  switchingPages = false;
+  if (!createGallery(place.left, place.top, SW_SHOWNORMAL)) PostQuitMessage(1);
 }
 
 LRESULT CALLBACK galleryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -101,16 +143,49 @@ LRESULT CALLBACK galleryProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         std::string title = std::string(kTitle) + " - " + "\xd2\xd1\xc8\xb7\xb6\xa8";  // "已确定"
         SetWindowTextA(window, title.c_str());
       }
+      if (LOWORD(wParam) >= kFirstPageButton && LOWORD(wParam) < kFirstPageButton + kPageCount &&
+          HIWORD(wParam) == BN_CLICKED)
+        PostMessageA(window, kSwitchPage, LOWORD(wParam) - kFirstPageButton, 0);  // not from inside the click
+      return 0;
+    case kSwitchPage:
+      switchPage(window, static_cast<int>(wParam));
       return 0;
     case WM_DESTROY:
-      PostQuitMessage(0);
+      if (!switchingPages) PostQuitMessage(0);
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 
+// --page N and --still.
+void readCommandLine() {
+  for (int i = 1; i < __argc; ++i) {
+    std::string argument = __argv[i];
+    if (argument == "--still") still = true;
+    if (argument == "--page" && i + 1 < __argc) {
+      int page = std::atoi(__argv[++i]);
+      if (page >= 0 && page < kPageCount) currentPage = page;
+    }
+  }
+}
+
 }  // namespace
+
+const Page kPages[] = {
+    {"\xb0\xb4\xc5\xa5\xd3\xeb\xb1\xe0\xbc\xad", createButtonsAndEditsPage},  // "按钮与编辑"
+    {"\xc1\xd0\xb1\xed\xd3\xeb\xca\xd3\xcd\xbc", createListPage},             // "列表与视图"
+    {"\xbb\xac\xbf\xe9\xd3\xeb\xbd\xf8\xb6\xc8", createBarPage},              // "滑块与进度"
+};
+const int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
+
+bool stillMode() { return still; }
+
+void createButtonsAndEditsPage(HWND parent, const RECT& area) {
+  createButtonPage(parent, RECT{area.left, area.top, area.right, area.top + 218});
+  createEditPage(parent, RECT{area.left, area.top + 218, area.right, area.bottom});
+}
+
 }  // namespace gallery
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
@@ -131,13 +206,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   windowClass.lpszClassName = kClassName;
   RegisterClassExA(&windowClass);
 
+  readCommandLine();
   int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
   int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  HWND window = CreateWindowExA(0, kClassName, kTitle, WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, x, y, kWidth,
-                                kHeight, nullptr, nullptr, instance, nullptr);
-  if (!window) return 1;
-  ShowWindow(window, show == SW_SHOWDEFAULT ? SW_SHOWNORMAL : show);
-  UpdateWindow(window);
+  if (!createGallery(x, y, show == SW_SHOWDEFAULT ? SW_SHOWNORMAL : show)) return 1;
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

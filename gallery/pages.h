@@ -1,6 +1,7 @@
-// The gallery's groups of controls. Each function creates its controls as
+// The gallery's pages of controls. Each function creates its controls as
 // direct children of the gallery window, inside `area` (client coordinates),
-// before the window is skinned, so applySkin finds and skins them.
+// before the window is skinned, so applySkin finds and skins them. The
+// gallery shows one page at a time: switching pages re-creates the window.
 #pragma once
 
 #include <windows.h>
@@ -12,5 +13,24 @@ void createButtonPage(HWND parent, const RECT& area);
 
 // Single- and multi-line edits, combo boxes of the three styles.
 void createEditPage(HWND parent, const RECT& area);
+
+// Buttons and edits together: the first page.
+void createButtonsAndEditsPage(HWND parent, const RECT& area);
+
+// List box, report list view, tree view, IP-address field, date-time picker.
+void createListPage(HWND parent, const RECT& area);
+
+// Trackbars, progress bars, an up-down control with its edit, a header.
+void createBarPage(HWND parent, const RECT& area);
+
+struct Page {
+  const char* title;  // the page button's caption
+  void (*create)(HWND parent, const RECT& area);
+};
+extern const Page kPages[];
+extern const int kPageCount;
+
+// Whether the gallery runs still: no timers move anything (pictures for tests).
+bool stillMode();
 
 }  // namespace gallery
