@@ -1,10 +1,13 @@
-// The bar page: horizontal and vertical trackbars (one with a selection
-// range), progress bars that advance on a timer, an up-down control attached
-// to an edit, and a stand-alone header with button style.
+// The bar page: the trackbar and progress-bar group above, the up-down and
+// header group below.
 #include "pages.h"
 
 namespace gallery {
 
-void createBarPage(HWND, const RECT&) {}
+void createBarPage(HWND parent, const RECT& area) {
+  int middle = area.top + (area.bottom - area.top) * 3 / 5;
+  createTrackbarGroup(parent, RECT{area.left, area.top, area.right, middle});
+  createUpDownGroup(parent, RECT{area.left, middle, area.right, area.bottom});
+}
 
 }  // namespace gallery

@@ -20,8 +20,15 @@ void createButtonsAndEditsPage(HWND parent, const RECT& area);
 // List box, report list view, tree view, IP-address field, date-time picker.
 void createListPage(HWND parent, const RECT& area);
 
-// Trackbars, progress bars, an up-down control with its edit, a header.
+// Trackbars, progress bars, an up-down control with its edit, a header:
+// the two groups below, one above the other.
 void createBarPage(HWND parent, const RECT& area);
+// Horizontal and vertical trackbars (one with a selection range) and
+// progress bars that advance on a timer (still in stillMode()).
+void createTrackbarGroup(HWND parent, const RECT& area);
+// An up-down control attached to an edit, and a stand-alone header with
+// button style.
+void createUpDownGroup(HWND parent, const RECT& area);
 
 struct Page {
   const char* title;  // the page button's caption

@@ -6,6 +6,7 @@
 #include "skin/controls/push_button.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
+#include "skin/core/properties.h"
 
 namespace skin {
 
@@ -128,7 +129,7 @@ void drawRadio(GraphicsObj& graphics, const ButtonRecord& button, const Look& lo
                argbFromColour(look.disabled ? kDisabledTextColour : accent, 254));
   }
 
-  const COLORREF text = look.disabled ? kDisabledTextColour : propertyColour(window, "Kj_Ztys");
+  const COLORREF text = look.disabled ? kDisabledTextColour : propertyColour(window, prop::kTextColour);
   drawCaption(graphics, button, text,
               realRect(static_cast<float>(x + kRadioGlyphWidth + 2), static_cast<float>(y + 2),
                        static_cast<float>(w), static_cast<float>(h)));
@@ -169,7 +170,7 @@ void drawCheck(GraphicsObj& graphics, const ButtonRecord& button, const Look& lo
     glyphWidth = drawPicture(graphics, box, x, client);
     if (look.checked) glyphWidth = drawPicture(graphics, kCheckMark, x, client);
   }
-  drawCaption(graphics, button, propertyColour(window, "Kj_Ztys"),
+  drawCaption(graphics, button, propertyColour(window, prop::kTextColour),
               realRect(static_cast<float>(x + glyphWidth - 4), static_cast<float>(y + 2),
                        static_cast<float>(w), static_cast<float>(h + 1)));
 }
@@ -226,7 +227,7 @@ void applyCheckButtons(int windowIndex, HWND parent) {
        child = FindWindowExA(parent, child, "BUTTON", nullptr)) {
     const int kind = checkButtonKind(GetWindowLongPtrA(child, GWL_STYLE));
     if (kind == 0 || skin->buttons.find(child)) continue;
-    if (kind == kCheckBox) SetPropA(child, "Xzk_dhxg", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
+    if (kind == kCheckBox) SetPropA(child, prop::kAnimatedCheck, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
     recordButton(windowIndex, child, kind);
   }
 }

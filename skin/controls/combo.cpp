@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/controls/edit.h"
 #include "skin/controls/scroll_bar.h"
@@ -20,17 +21,10 @@ namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
-constexpr COLORREF kKeyColour = 0x00FF00FF;  // magenta: the children's holes
 constexpr COLORREF kDisabledText = 0x00606060;
-constexpr int kHoverKindCombo = 3;
 const char* const kTextFont = "\xcb\xce\xcc\xe5";  // "宋体"
 
-ComboRecord* comboRecordOf(HWND window) {
-  SkinRecord* skin = skinRegistry.at(propInt(window, "Hw_FuID"));
-  if (!skin) return nullptr;
-  ComboRecord* record = skin->combos.at(propInt(window, "Hw_lbID"));
-  return record && record->hwnd == window ? record : nullptr;
-}
+ComboRecord* comboRecordOf(HWND window) { return recordOf(window, &SkinRecord::combos); }
 
 HWND editChild(HWND combo) { return FindWindowExA(combo, nullptr, "Edit", nullptr); }
 
@@ -108,7 +102,7 @@ void drawText(GraphicsObj& graphics, HWND combo, int w, int h) {
   GetWindowTextA(combo, buffer.data(), length + 1);
   std::string text(buffer.data());
   SolidBrushObj brush;
-  brush.create(argbFromColour(static_cast<COLORREF>(propInt(combo, "Kj_Ztys"))));
+  brush.create(argbFromColour(static_cast<COLORREF>(propInt(combo, prop::kTextColour))));
   FontObj font;
   font.create(std::string(kTextFont), 12.0f, 0);
   float fw = static_cast<float>(w);
@@ -117,7 +111,7 @@ void drawText(GraphicsObj& graphics, HWND combo, int w, int h) {
 }
 
 void repaint(HWND window, std::optional<bool> hot = std::nullopt) {
-  paintCombo(propInt(window, "Hw_FuID"), propInt(window, "Hw_lbID"), hot.value_or(false));
+  paintCombo(propInt(window, prop::kOwnerIndex), propInt(window, prop::kRecordIndex), hot.value_or(false));
 }
 
 void onComboCommand(WPARAM wParam, LPARAM lParam) {
@@ -132,18 +126,13 @@ void onComboCommand(WPARAM wParam, LPARAM lParam) {
 void onComboMouseMove(HWND window) {
   TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};
   TrackMouseEvent(&track);
-  SkinRecord* skin = skinRegistry.at(propInt(window, "Hw_FuID"));
-  if (!skin) return;
-  skin->hoverIndex = propInt(window, "Hw_lbID");
-  if (skin->lastHoverIndex == skin->hoverIndex && skin->hoverKind == kHoverKindCombo) return;
-  repaint(window, true);
-  skin->lastHoverIndex = skin->hoverIndex;
-  skin->hoverKind = kHoverKindCombo;
+  SkinRecord* skin = ownerOf(window);
+  if (skin && enterHover(*skin, propInt(window, prop::kRecordIndex), hover::kCombo)) repaint(window, true);
 }
 
 void onComboMouseLeave(HWND window) {
   repaint(window, false);
-  if (SkinRecord* skin = skinRegistry.at(propInt(window, "Hw_FuID"))) skin->lastHoverIndex = 0;
+  if (SkinRecord* skin = ownerOf(window)) skin->lastHoverIndex = 0;
 }
 
 LRESULT onComboKillFocus(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -185,8 +174,6 @@ int skinCombo(int windowIndex, HWND combo) {
   SkinRecord* skin = skinRegistry.at(windowIndex);
   if (!skin || !combo) return 0;
   if (int existing = skin->combos.find(combo)) return existing;
-  int index = skin->combos.addRecord();
-  ComboRecord& record = skin->combos[index];
   LRESULT selection = SendMessageA(combo, CB_GETCURSEL, 0, 0);
   if (selection >= 0) {
     LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selection), 0);
@@ -196,16 +183,10 @@ int skinCombo(int windowIndex, HWND combo) {
       SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
     }
   }
-  record.hwnd = combo;
-  setPropInt(combo, "Hw_FuID", windowIndex);
-  setPropInt(combo, "Hw_lbID", index);
-  LONG_PTR previous = GetWindowLongPtrA(combo, GWLP_WNDPROC);
-  SetPropA(combo, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
-  record.previousProc = reinterpret_cast<WNDPROC>(previous);
-  SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(comboProc));
+  int index = subclassControl(windowIndex, combo, &SkinRecord::combos, comboProc);
   if (HWND edit = editChild(combo); edit && transparentControls) {
     skinEdit(windowIndex, edit, false);
-    setPropInt(combo, "Kj_Jzzts", kDisabledText);
+    setPropInt(combo, prop::kDisabledTextColour, kDisabledText);
   }
   return index;
 }
@@ -225,10 +206,10 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
   int w = outer.right - outer.left;
   int h = outer.bottom - outer.top;
   if (w < 1 || h < 1) return;
-  MemoryImage image = captureBackground(combo, {0, 0, w, h});
+  SeeThroughImage image(combo, SeeThroughImage::Area::Window);
   if (!image) return;
   {
-    DibCanvas canvas(image.dc());
+    DibCanvas& canvas = image.canvas();
     canvas.blend({0, 0, w, h}, kWhite, transparentControls ? controlAlpha : 255);
     drawHoles(canvas, combo, style);
     GraphicsObj& graphics = canvas.graphics();
@@ -238,11 +219,8 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
     if (style & 0x2) drawDropButton(graphics, info.rcButton, hot);
     if (style & 0x1) drawText(graphics, combo, w, h);
   }
-  {
-    WindowDc dc(combo, GetWindowDC(combo));
-    TransparentBlt(dc.get(), 0, 0, w, h, image.dc(), 0, 0, w, h, kKeyColour);
-  }
-  copyToBackBufferKeyed(combo, image.dc(), kKeyColour, false);
+  image.show(nullptr, true);
+  image.copyBack(false, true);
 }
 
 LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -255,7 +233,7 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_SETFOCUS:
       if (ComboRecord* record = comboRecordOf(window)) record->focused = 1;
-      paintCombo(propInt(window, "Hw_FuID"), propInt(window, "Hw_lbID"), false, true);
+      paintCombo(propInt(window, prop::kOwnerIndex), propInt(window, prop::kRecordIndex), false, true);
       break;
     case WM_KILLFOCUS:
       return onComboKillFocus(window, wParam, lParam);
@@ -274,7 +252,7 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (transparentControls) {
         // The edit part shows the same see-through background as other edits.
         HWND part = reinterpret_cast<HWND>(lParam);
-        return seeThroughColourAnswer(part, reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(propInt(part, "Kj_Ztys")));
+        return seeThroughColourAnswer(part, reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(propInt(part, prop::kTextColour)));
       }
       break;
     case WM_COMMAND:

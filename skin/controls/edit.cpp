@@ -5,6 +5,7 @@
 #include <string>
 
 #include "skin/controls/combo.h"
+#include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
@@ -18,11 +19,9 @@ namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
-constexpr COLORREF kKeyColour = 0x00FF00FF;  // magenta: left out of keyed copies
 constexpr COLORREF kDisabledText = 0x00606060;
-constexpr int kHoverKindEdit = 1;
 
-SkinRecord* skinOf(HWND window) { return skinRegistry.at(propInt(window, "Hw_FuID")); }
+SkinRecord* skinOf(HWND window) { return ownerOf(window); }
 
 void invalidate(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
@@ -37,10 +36,10 @@ RECT windowSize(HWND window) {
 // The background colour rule; `unsetAlpha` is the alpha of the white veil of a
 // control without a colour of its own.
 BackgroundTint tintOf(HWND control, int unsetAlpha) {
-  if (propInt(control, "Zqk_Szqk") == 1)
-    return {static_cast<COLORREF>(propInt(control, "Zqk_bjs")), propInt(control, "Zqk_bjstmd")};
-  COLORREF colour = static_cast<COLORREF>(propInt(control, "Kj_bjys"));
-  int alpha = propInt(control, "Kj_bjystmd");
+  if (propInt(control, prop::kContainerTinted) == 1)
+    return {static_cast<COLORREF>(propInt(control, prop::kContainerColour)), propInt(control, prop::kContainerAlpha)};
+  COLORREF colour = static_cast<COLORREF>(propInt(control, prop::kBackColour));
+  int alpha = propInt(control, prop::kBackAlpha);
   if (colour == 0 && alpha == 0) return {kWhite, unsetAlpha};
   return {colour, alpha};
 }
@@ -130,8 +129,8 @@ LRESULT onEditKillFocus(HWND window, WPARAM wParam, LPARAM lParam) {
 
 // The edit part of a combo box shows and hides its linked window with it.
 void showLinkedWindow(HWND window, bool shown) {
-  if (propInt(window, "Zqk_Szqk") != 1) return;
-  if (HWND linked = static_cast<HWND>(GetPropA(window, "Zqk_gljb"))) ShowWindow(linked, shown ? SW_SHOWNA : SW_HIDE);
+  if (propInt(window, prop::kContainerTinted) != 1) return;
+  if (HWND linked = static_cast<HWND>(GetPropA(window, prop::kLinkedWindow))) ShowWindow(linked, shown ? SW_SHOWNA : SW_HIDE);
 }
 
 void paintHotScrollParts(HWND window, LPARAM screenPoint) {
@@ -187,11 +186,11 @@ void onEditMouseMove(HWND window) {
   SkinRecord* skin = skinOf(window);
   if (!record || !skin) return;
   HWND parent = GetParent(window);
-  skin->hoverIndex = propInt(window, "Hw_lbID");
-  if (!(skin->lastHoverIndex == skin->hoverIndex && skin->hoverKind == kHoverKindEdit && skin->hoverParent == parent)) {
+  skin->hoverIndex = propInt(window, prop::kRecordIndex);
+  if (!(skin->lastHoverIndex == skin->hoverIndex && skin->hoverKind == hover::kEdit && skin->hoverParent == parent)) {
     paintEditFrame(window, std::nullopt, true);
     skin->lastHoverIndex = skin->hoverIndex;
-    skin->hoverKind = kHoverKindEdit;
+    skin->hoverKind = hover::kEdit;
     skin->hoverParent = parent;
   }
   if (record->mouseDown) {
@@ -217,43 +216,27 @@ void onEditDestroy(HWND window) {
   EditRecord* record = editRecordOf(window);
   if (!record) return;
   for (HWND* bar : {&record->vScrollOverlay, &record->hScrollOverlay}) {
-    if (*bar && IsWindow(*bar) && GetPropA(*bar, "Mngd_zct") == window) DestroyWindow(*bar);
+    if (*bar && IsWindow(*bar) && GetPropA(*bar, prop::kScrolledControl) == window) DestroyWindow(*bar);
     *bar = nullptr;
   }
 }
 
 }  // namespace
 
-EditRecord* editRecordOf(HWND window) {
-  SkinRecord* skin = skinOf(window);
-  if (!window || !skin) return nullptr;
-  EditRecord* record = skin->edits.at(propInt(window, "Hw_lbID"));
-  if (record && record->hwnd == window) return record;
-  int index = skin->edits.find(window);
-  return index ? &skin->edits[index] : nullptr;
-}
+EditRecord* editRecordOf(HWND window) { return recordOf(window, &SkinRecord::edits); }
 
 int skinEdit(int windowIndex, HWND edit, bool withScrollBars) {
   SkinRecord* skin = skinRegistry.at(windowIndex);
   if (!skin || !edit) return 0;
   if (int existing = skin->edits.find(edit)) return existing;
-  int index = skin->edits.addRecord();
-  EditRecord& record = skin->edits[index];
-  record.hwnd = edit;
-  setPropInt(edit, "Hw_lbID", index);
-  setPropInt(edit, "Hw_FuID", windowIndex);
-  setPropInt(edit, "Kj_Ztys", 0);
-  setPropInt(edit, "Kj_Jzzts", kDisabledText);
-  LONG_PTR style = GetWindowLongPtrA(edit, GWL_STYLE);
-  bool visible = (style & WS_VISIBLE) != 0;
-  if (withScrollBars && (style & WS_VSCROLL)) record.vScrollOverlay = createScrollBar(edit, true, visible);
-  if (withScrollBars && (style & WS_HSCROLL)) record.hScrollOverlay = createScrollBar(edit, false, visible);
-  // The previous procedure is in place before editProc can see a message.
-  LONG_PTR previous = GetWindowLongPtrA(edit, GWLP_WNDPROC);
-  SetPropA(edit, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
-  record.previousProc = reinterpret_cast<WNDPROC>(previous);
-  SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc));
-  return index;
+  return subclassControl(windowIndex, edit, &SkinRecord::edits, editProc, [&](EditRecord& record) {
+    setPropInt(edit, prop::kTextColour, 0);
+    setPropInt(edit, prop::kDisabledTextColour, kDisabledText);
+    LONG_PTR style = GetWindowLongPtrA(edit, GWL_STYLE);
+    bool visible = (style & WS_VISIBLE) != 0;
+    if (withScrollBars && (style & WS_VSCROLL)) record.vScrollOverlay = createScrollBar(edit, true, visible);
+    if (withScrollBars && (style & WS_HSCROLL)) record.hScrollOverlay = createScrollBar(edit, false, visible);
+  });
 }
 
 void applyEdits(int windowIndex, HWND parent) {
@@ -394,12 +377,12 @@ void applyTransparentChildren(int windowIndex, HWND parent) {
     std::string name = className(child);
     if (name == "RichEdit20A" || name == "Edit") continue;
     // A control another routine skinned already keeps its record index.
-    if (GetPropA(child, "Hw_hProc")) continue;
-    setPropInt(child, "Hw_lbID", 0);
-    setPropInt(child, "Hw_FuID", windowIndex);
-    setPropInt(child, "Kj_Ztys", 0);
-    setPropInt(child, "Kj_Jzzts", kDisabledText);
-    SetPropA(child, "Hw_hProc", reinterpret_cast<HANDLE>(GetWindowLongPtrA(child, GWLP_WNDPROC)));
+    if (GetPropA(child, prop::kPreviousProc)) continue;
+    setPropInt(child, prop::kRecordIndex, 0);
+    setPropInt(child, prop::kOwnerIndex, windowIndex);
+    setPropInt(child, prop::kTextColour, 0);
+    setPropInt(child, prop::kDisabledTextColour, kDisabledText);
+    SetPropA(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(GetWindowLongPtrA(child, GWLP_WNDPROC)));
     SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(transparentProc));
   }
 }
@@ -419,6 +402,87 @@ LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
   }
   return passOnToPrevious(window, message, wParam, lParam);
+}
+
+// --- The parent's relays and renumbering.
+
+void renumberEdits(SkinRecord& skin, int owner) {
+  for (EditRecord& edit : skin.edits)
+    for (HWND window : {edit.hwnd, edit.vScrollOverlay, edit.hScrollOverlay}) setPropInt(window, prop::kOwnerIndex, owner);
+  renumberRecords(skin, &SkinRecord::combos, owner);
+}
+
+namespace {
+
+// Scroll bars of an edit record, repainted in their normal state.
+void repaintEditScrollBars(HWND control) {
+  const EditRecord* edit = editRecordOf(control);
+  if (!edit) return;
+  LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
+  if (edit->vScrollOverlay && (style & WS_VSCROLL)) paintScrollBar(control, true, kScrollPartNone);
+  if (edit->hScrollOverlay && (style & WS_HSCROLL)) paintScrollBar(control, false, kScrollPartNone);
+}
+
+void onEditNotification(HWND control, const std::string& kind, int code) {
+  if (kind == "RichEdit20A") {
+    if (code == EN_VSCROLL) paintScrollBar(control, true, kScrollPartNone);
+    if (code == EN_HSCROLL) paintScrollBar(control, false, kScrollPartNone);
+  } else if (kind == "Edit") {
+    if (code == EN_VSCROLL || code == EN_HSCROLL || code == EN_UPDATE) invalidate(control);
+    if (code == EN_CHANGE) {
+      invalidate(control);
+      repaintEditScrollBars(control);
+    }
+  } else if (kind == "ComboBox") {
+    if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) invalidate(control);
+  }
+}
+
+}  // namespace
+
+bool editParentRelay(UINT message, WPARAM wParam, LPARAM, HWND sender, LRESULT& result) {
+  if (!controlsSeeThrough()) return false;
+  switch (message) {
+    case WM_CTLCOLOREDIT:
+      // An edit inside a combo box asks the combo box, which answers itself.
+      if (className(GetParent(sender)) == "ComboBox") return false;
+      result = seeThroughColourAnswer(sender, reinterpret_cast<HDC>(wParam), textColourOf(sender));
+      return true;
+    case WM_COMMAND:
+      onEditNotification(sender, className(sender), HIWORD(wParam));
+      return false;
+    default:
+      return false;
+  }
+}
+
+void renumberTransparentChildren(SkinRecord& skin, int owner) {
+  forEachChildOfClass(skin.hwnd, nullptr, [owner](HWND child) {
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(child, GWLP_WNDPROC)) == transparentProc)
+      setPropInt(child, prop::kOwnerIndex, owner);
+  });
+}
+
+bool seeThroughParentRelay(UINT message, WPARAM wParam, LPARAM, HWND sender, LRESULT& result) {
+  if (!controlsSeeThrough()) return false;
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  switch (message) {
+    case WM_CTLCOLORSTATIC:
+      result = seeThroughColourAnswer(sender, dc, textColourOf(sender));
+      return true;
+    case WM_CTLCOLORBTN: {
+      // Buttons get the hollow brush: they draw over what is behind them.
+      SetTextColor(dc, textColourOf(sender));
+      SetBkMode(dc, TRANSPARENT);
+      if (HANDLE old = RemovePropA(sender, prop::kColourBrush)) DeleteObject(old);
+      HGDIOBJ hollow = GetStockObject(NULL_BRUSH);
+      SetPropA(sender, prop::kColourBrush, hollow);
+      result = reinterpret_cast<LRESULT>(hollow);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace skin

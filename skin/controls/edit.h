@@ -56,5 +56,15 @@ LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARA
 // The edit's record, or null.
 EditRecord* editRecordOf(HWND window);
 
+struct SkinRecord;
+// "Hw_FuID" = owner on the window's edits, their simulated scroll bars and its combo boxes.
+void renumberEdits(SkinRecord& skin, int owner);
+// The parent's colour answers to edits and the edit and combo notifications.
+bool editParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LRESULT& result);
+// "Hw_FuID" = owner on the see-through children of the window.
+void renumberTransparentChildren(SkinRecord& skin, int owner);
+// The parent's colour answers to static controls and buttons (any sender).
+bool seeThroughParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LRESULT& result);
+
 
 }  // namespace skin

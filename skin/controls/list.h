@@ -27,4 +27,11 @@ struct ListRecord {
 // Skins the list-like direct children of `parent`.
 void ApplyListSkin(int skinIndex, HWND parent);
 
+struct SkinRecord;
+// "Hw_FuID" = owner on the window's lists and their simulated scroll bars.
+void renumberLists(SkinRecord& skin, int owner);
+// The parent's colour answers to list boxes and combo lists, their selection
+// notifications, and tree views expanding.
+bool listParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LRESULT& result);
+
 }  // namespace skin

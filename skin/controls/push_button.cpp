@@ -3,9 +3,11 @@
 #include "skin/controls/push_button.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "skin/controls/check_box.h"
+#include "skin/core/control_kit.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
@@ -31,7 +33,7 @@ const char* const kDefaultFont = "\xcb\xce\xcc\xe5";
 constexpr UINT kFadeInterval = 20;  // ms between two blends
 constexpr int kFadeLastStep = 10;   // steps 2..10 blend with alpha 25 * step
 
-SkinRecord* skinRecordOf(HWND control) { return skinRegistry.at(propInt(control, "Hw_FuID")); }
+SkinRecord* skinRecordOf(HWND control) { return ownerOf(control); }
 
 std::string windowText(HWND window) {
   const int length = GetWindowTextLengthA(window);
@@ -191,7 +193,7 @@ void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, Butt
 
   // Caption: centred, an ampersand underlines the next character.
   const COLORREF textColour =
-      static_cast<COLORREF>(propInt(window, (state & ODS_DISABLED) ? "Kj_Jzzts" : "Kj_Ztys"));
+      static_cast<COLORREF>(propInt(window, (state & ODS_DISABLED) ? prop::kDisabledTextColour : prop::kTextColour));
   SolidBrushObj brush;
   brush.create(argbFromColour(textColour, 255));
   FontObj font;
@@ -219,7 +221,7 @@ VOID CALLBACK fadeTimerProc(HWND, UINT, UINT_PTR timerId, DWORD) { fadeTick(time
 // straight from it onto another button: its own leave notice may arrive only
 // after the new button's first move, too late to be seen as "at once".
 void coolPreviousButton(SkinRecord& skin, int index) {
-  if (skin.hoverKind != 0 || skin.lastHoverIndex == 0 || skin.lastHoverIndex == index) return;
+  if (skin.hoverKind != hover::kPushButton || skin.lastHoverIndex == 0 || skin.lastHoverIndex == index) return;
   const ButtonRecord* previous = skin.buttons.at(skin.lastHoverIndex);
   if (!previous || !IsWindow(previous->hwnd) || previous->mouseDown) return;
   repaintButton(previous->hwnd, previous->focused ? ODS_FOCUS : 0, false);
@@ -232,17 +234,17 @@ void onMouseMove(HWND window, SkinRecord& skin, const ButtonRecord& button, int 
   TrackMouseEvent(&track);
   skin.hoverIndex = index;
   if (button.mouseDown) return;
-  if (skin.lastHoverIndex != skin.hoverIndex || skin.hoverKind != 0) {
+  if (skin.lastHoverIndex != skin.hoverIndex || skin.hoverKind != hover::kPushButton) {
     coolPreviousButton(skin, index);
     repaintButton(window, 0, true);
     skin.lastHoverIndex = skin.hoverIndex;
-    skin.hoverKind = 0;
+    skin.hoverKind = hover::kPushButton;
   }
 }
 
 void onMouseLeave(HWND window, SkinRecord& skin, const ButtonRecord& button, int index) {
   // Another button has taken the hot look since and repainted this one.
-  if (skin.hoverKind == 0 && skin.lastHoverIndex != 0 && skin.lastHoverIndex != index) return;
+  if (skin.hoverKind == hover::kPushButton && skin.lastHoverIndex != 0 && skin.lastHoverIndex != index) return;
   skin.lastHoverIndex = 0;
   if (button.mouseDown) return;  // dragged off while held: the pressed look stays
   repaintButton(window, button.focused ? ODS_FOCUS : 0, false);
@@ -286,12 +288,7 @@ LRESULT onLeftButtonDown(HWND window, ButtonRecord& button, WPARAM wParam, LPARA
 
 // --- Records and skinning.
 
-ButtonRecord* buttonRecordOf(HWND window) {
-  SkinRecord* skin = skinRecordOf(window);
-  if (!skin) return nullptr;
-  ButtonRecord* button = skin->buttons.at(propInt(window, "Hw_lbID"));
-  return button && button->hwnd == window ? button : nullptr;
-}
+ButtonRecord* buttonRecordOf(HWND window) { return recordOf(window, &SkinRecord::buttons); }
 
 bool isSkinnablePushButton(LONG_PTR style) {
   if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return false;
@@ -301,24 +298,15 @@ bool isSkinnablePushButton(LONG_PTR style) {
 }
 
 void recordButton(int windowIndex, HWND window, int kind) {
-  SkinRecord* skin = skinRegistry.at(windowIndex);
-  if (!skin) return;
-  const int index = skin->buttons.addRecord();
-  ButtonRecord& button = skin->buttons[index];
-  button.hwnd = window;
-  button.kind = kind;
-  button.text = windowText(window);
-  setPropInt(window, "Hw_lbID", index);
-  setPropInt(window, "Hw_FuID", windowIndex);
-  auto previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&buttonProc)));
-  button.previousProc = previous;
-  SetPropA(window, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
-  setPropInt(window, "Kj_Jzzts", kDisabledTextColour);
-  const ControlFont font = captureControlFont(window);
-  button.fontName = font.name.empty() ? kDefaultFont : font.name;
-  button.fontSize = font.size != 0 ? font.size : 12;
-  button.fontStyle = font.style;
+  subclassControl(windowIndex, window, &SkinRecord::buttons, buttonProc, [&](ButtonRecord& button) {
+    button.kind = kind;
+    button.text = windowText(window);
+    const ControlFont font = captureControlFont(window);
+    button.fontName = font.name.empty() ? kDefaultFont : font.name;
+    button.fontSize = font.size != 0 ? font.size : 12;
+    button.fontStyle = font.style;
+    setPropInt(window, prop::kDisabledTextColour, kDisabledTextColour);
+  });
 }
 
 void applyPushButtons(int windowIndex, HWND parent) {
@@ -333,6 +321,18 @@ void applyPushButtons(int windowIndex, HWND parent) {
     // Owner-drawn from now on: Windows asks the parent to draw the button.
     SetWindowLongPtrA(child, GWL_STYLE, style | BS_OWNERDRAW);
   }
+}
+
+bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT& result) {
+  if (message != WM_DRAWITEM) return false;
+  if (propInt(sender, prop::kOwnerIndex) < 1 || propInt(sender, prop::kRecordIndex) < 1) return false;
+  DRAWITEMSTRUCT item;
+  std::memcpy(&item, reinterpret_cast<const void*>(lParam), sizeof(item));
+  const ButtonRecord* button = buttonRecordOf(sender);
+  if (item.CtlType == ODT_BUTTON && button && button->kind == kPushButton)
+    paintPushButton(item.hwndItem, item.hDC, item.itemState, item.rcItem);
+  result = 1;
+  return true;
 }
 
 // --- The shared window procedure.
@@ -385,7 +385,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return passOnThenRepaint(window, message, wParam, lParam, ODS_SELECTED);
       break;
     case WM_MOUSEMOVE:
-      onMouseMove(window, *skin, *button, propInt(window, "Hw_lbID"));
+      onMouseMove(window, *skin, *button, propInt(window, prop::kRecordIndex));
       break;
     case WM_LBUTTONDOWN:
       return onLeftButtonDown(window, *button, wParam, lParam);
@@ -397,7 +397,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       button->mouseDown = 0;  // the press ended elsewhere; do not hold the pressed look
       break;
     case WM_MOUSELEAVE:
-      onMouseLeave(window, *skin, *button, propInt(window, "Hw_lbID"));
+      onMouseLeave(window, *skin, *button, propInt(window, prop::kRecordIndex));
       break;
     case WM_DESTROY:
       stopFadesOf(window);  // a fade must not outlive its window's device context

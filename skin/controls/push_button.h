@@ -45,6 +45,10 @@ bool isSkinnablePushButton(LONG_PTR style);
 // The window procedure of every skinned button.
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The parent's owner-draw requests (WM_DRAWITEM): a skinned push button is
+// painted; any item of a skinned control is answered 1 and not passed on.
+bool buttonParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LRESULT& result);
+
 // The record of a skinned button ("Hw_FuID", "Hw_lbID"), or null.
 ButtonRecord* buttonRecordOf(HWND window);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/pictures.h"
@@ -38,9 +39,9 @@ ScrolledRecord scrolledFields(Record& record) {
 // The record through "Hw_FuID" and "Hw_lbID", checked against the window (an
 // edit and a list may share an index); else by searching both arrays.
 ScrolledRecord findScrolledRecord(HWND control) {
-  SkinRecord* skin = skinRegistry.at(propInt(control, "Hw_FuID"));
+  SkinRecord* skin = ownerOf(control);
   if (!control || !skin) return {};
-  int index = propInt(control, "Hw_lbID");
+  int index = propInt(control, prop::kRecordIndex);
   if (EditRecord* edit = skin->edits.at(index); edit && edit->hwnd == control) return scrolledFields(*edit);
   if (ListRecord* list = skin->listRecords.at(index); list && list->hwnd == control) return scrolledFields(*list);
   if (int i = skin->edits.find(control)) return scrolledFields(skin->edits[i]);
@@ -123,8 +124,8 @@ void drawThumb(GraphicsObj& graphics, float x, float y, float w, float h, bool h
 // The bar's background: the control's own colour, else white at controlAlpha;
 // then the track's white gradient.
 void drawTrack(DibCanvas& canvas, HWND control, int w, int h) {
-  COLORREF colour = static_cast<COLORREF>(propInt(control, "Kj_bjys"));
-  int alpha = propInt(control, "Kj_bjystmd");
+  COLORREF colour = static_cast<COLORREF>(propInt(control, prop::kBackColour));
+  int alpha = propInt(control, prop::kBackAlpha);
   if (colour == 0 && alpha == 0) {
     colour = kWhite;
     alpha = controlAlpha;
@@ -252,11 +253,11 @@ HWND createScrollBar(HWND control, bool vertical, bool visible) {
   HWND bar = CreateWindowExA(0, "Static", "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                              nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!bar) return nullptr;
-  SetPropA(bar, "Mngd_zct", control);
-  SetPropA(bar, "Hw_FuID", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(skinnedAncestorIndex(control))));
+  SetPropA(bar, prop::kScrolledControl, control);
+  SetPropA(bar, prop::kOwnerIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(skinnedAncestorIndex(control))));
   WNDPROC proc = vertical ? verticalScrollBarProc : horizontalScrollBarProc;
   LONG_PTR previous = SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-  SetPropA(bar, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
+  SetPropA(bar, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
   // Also brings the bar to the top of its siblings, above the control.
   SetWindowPos(bar, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
   return bar;
@@ -358,12 +359,12 @@ LRESULT scrollBarMessage(HWND bar, UINT message, WPARAM wParam, LPARAM lParam, b
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(bar, &ps);
-      paintScrollBar(static_cast<HWND>(GetPropA(bar, "Mngd_zct")), vertical, kScrollPartNone);
+      paintScrollBar(static_cast<HWND>(GetPropA(bar, prop::kScrolledControl)), vertical, kScrollPartNone);
       EndPaint(bar, &ps);
       return 0;
     }
   }
-  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(bar, "Hw_hProc"));
+  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(bar, prop::kPreviousProc));
   if (!previous) return DefWindowProcA(bar, message, wParam, lParam);
   return CallWindowProcA(previous, bar, message, wParam, lParam);
 }

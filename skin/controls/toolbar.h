@@ -21,4 +21,11 @@ struct ToolbarRecord {
 // Skins every toolbar that is a direct child of `parent`.
 void ApplyToolbarSkin(int skinIndex, HWND parent);
 
+struct SkinRecord;
+// "Kj_FuID" = owner on the window's toolbars, "Hw_FuID" on its containers.
+void renumberToolbars(SkinRecord& skin, int owner);
+// A toolbar's "Kj_wtjb" is its image list, which the toolbar owns: only the
+// colour brush goes.
+void releaseToolbarHandles(HWND toolbar);
+
 }  // namespace skin

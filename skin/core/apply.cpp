@@ -6,16 +6,8 @@
 #include <algorithm>
 #include <random>
 
-#include "skin/controls/check_box.h"
-#include "skin/controls/edit.h"
-#include "skin/controls/header.h"
-#include "skin/controls/list.h"
-#include "skin/controls/progress.h"
-#include "skin/controls/push_button.h"
-#include "skin/controls/toolbar.h"
-#include "skin/controls/trackbar.h"
-#include "skin/controls/up_down.h"
 #include "skin/core/bottom_bar.h"
+#include "skin/core/control_kit.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
 #include "skin/core/pictures.h"
@@ -253,24 +245,15 @@ void applySkin(HWND window, const SkinOptions& options) {
     layoutBottomBar(index);
   }
 
-  // The child controls, class by class, in this order.
-  applyPushButtons(index, window);
-  applyCheckButtons(index, window);
-  applyEdits(index, window);
-  ApplyTrackbarSkin(index, window);
-  ApplyProgressSkin(index, window);
-  ApplyListSkin(index, window);
-  ApplyUpDownSkin(index, window);
-  ApplyHeaderSkin(index, window);
-  ApplyToolbarSkin(index, window);
-  applyTransparentChildren(index, window);
+  // The child controls, kind by kind, in the table's order.
+  applyControlKinds(index, window);
 
   skinned.needsFullRepaint = 1;
   LONG_PTR previous =
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&topLevelWindowProc));
   skinned.previousProc = reinterpret_cast<WNDPROC>(previous);
-  SetPropA(window, "Hw_hProc", reinterpret_cast<HANDLE>(previous));
-  SetPropA(window, "Hw_lbID", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
+  SetPropA(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
+  setPropInt(window, prop::kRecordIndex, index);
 }
 
 }  // namespace skin

@@ -16,6 +16,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
 #include "skin/core/dib_canvas.h"
+#include "skin/core/properties.h"
 
 namespace skin {
 
@@ -342,7 +343,7 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
   record->backBuffer = MemoryImage::create(w, h);
   if (record->backBuffer)
     BitBlt(record->backBuffer.dc(), 0, 0, w, h, record->frameCanvas.dc(), 0, 0, SRCCOPY);
-  SetPropA(window, "CK_Ggcj", reinterpret_cast<HANDLE>(record->backBuffer.dc()));
+  SetPropA(window, prop::kBackBuffer, reinterpret_cast<HANDLE>(record->backBuffer.dc()));
 
   if (ontoWindow) {
     int saved = dc ? SaveDC(dc) : 0;

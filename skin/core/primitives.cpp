@@ -303,8 +303,8 @@ MemoryImage captureBackground(HWND control, const RECT& rect, const CaptureShape
 }
 
 void copyToBackBuffer(HWND control, HDC source, bool viaContainer, bool wholeWindow) {
-  int index = propInt(control, viaContainer ? "Kj_FuID" : "Hw_FuID");
-  if (index == 0) index = propInt(control, "Hw_lbID");
+  int index = propInt(control, viaContainer ? prop::kToolbarOwner : prop::kOwnerIndex);
+  if (index == 0) index = propInt(control, prop::kRecordIndex);
   SkinRecord* record = skinRegistry.at(index);
   if (!record || !record->backBuffer || !source) return;
   RECT target = wholeWindow ? rectInTopLevel(control) : clientRectInTopLevel(control);

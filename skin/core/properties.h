@@ -1,24 +1,61 @@
-// Window properties as the engine uses them: integers and handles stored with
-// SetPropA (an absent property reads as 0), and passing a message on to the
-// procedure a subclassed window had before the skin ("Hw_hProc").
+// Window properties as the engine uses them: each name spelled once, with what
+// it holds and who owns it; integers and handles stored with SetPropA (an
+// absent property reads as 0); and passing a message on to the procedure a
+// subclassed window had before the skin.
 #pragma once
 
 #include <windows.h>
 
 namespace skin {
 
+namespace prop {
+// Bookkeeping the engine sets on skinned windows and controls.
+constexpr char kRecordIndex[] = "Hw_lbID";   // int: a top-level window's registry index; a control's
+                                             // 1-based index in its kind's record array
+constexpr char kOwnerIndex[] = "Hw_FuID";    // int: registry index of the control's skinned window
+constexpr char kPreviousProc[] = "Hw_hProc"; // WNDPROC: the procedure before subclassing (not owned)
+constexpr char kToolbarIndex[] = "Kj_lbID";  // int: a toolbar's index in toolbarRecords
+constexpr char kToolbarOwner[] = "Kj_FuID";  // int: a toolbar's (or a control inside a container's) registry index
+constexpr char kToolbarProc[] = "Kj_hProc";  // WNDPROC: a toolbar's previous procedure
+constexpr char kBackBuffer[] = "CK_Ggcj";    // HDC: the window's back buffer (owned by its skin record)
+constexpr char kScrolledControl[] = "Mngd_zct";  // HWND: the control a simulated scroll bar covers
+constexpr char kAnimatedCheck[] = "Xzk_dhxg";    // int: 1 for a check box drawn from the picture set
+
+// A control's colours and the handles handed out for it.
+constexpr char kTextColour[] = "Kj_Ztys";          // COLORREF: text colour (absent: black)
+constexpr char kDisabledTextColour[] = "Kj_Jzzts"; // COLORREF: text colour when disabled
+constexpr char kColourBrush[] = "Kj_dxjb";  // HBRUSH the engine made for the last colour answer; the engine
+                                            // deletes it once, when replaced or on teardown
+constexpr char kHeldHandle[] = "Kj_wtjb";   // GDI handle held for the control, deleted like kColourBrush
+                                            // (a toolbar's image list: owned by the toolbar)
+
+// Set by a host to change a control's look; the engine only reads them.
+constexpr char kBackColour[] = "Kj_bjys";        // COLORREF: the control's own background tint
+constexpr char kBackAlpha[] = "Kj_bjystmd";      // int 0..255: its alpha
+constexpr char kContainerTinted[] = "Zqk_Szqk";  // int: 1 when the container tint below applies
+constexpr char kContainerColour[] = "Zqk_bjs";   // COLORREF: container tint colour
+constexpr char kContainerAlpha[] = "Zqk_bjstmd"; // int 0..255: container tint alpha
+constexpr char kContainerIndex[] = "Zqk_LbID";   // int: container record index
+constexpr char kLinkedWindow[] = "Zqk_gljb";     // HWND: shown and hidden with a combo box's edit part
+constexpr char kFrameIndex[] = "Wxk_LBID";       // int: outer frame with a canvas of its own
+}  // namespace prop
+
 inline int propInt(HWND window, const char* name) {
   return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
 }
 
 inline void setPropInt(HWND window, const char* name, INT_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
+  if (window) SetPropA(window, name, reinterpret_cast<HANDLE>(value));
+}
+
+inline COLORREF propColour(HWND window, const char* name) {
+  return static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(GetPropA(window, name)));
 }
 
 // Pass on: the previous procedure, or the default one when none is recorded
 // (a message that outlives its record still gets an answer).
 inline LRESULT passOnToPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
+  auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, prop::kPreviousProc));
   if (!previous) return DefWindowProcA(window, message, wParam, lParam);
   return CallWindowProcA(previous, window, message, wParam, lParam);
 }

@@ -18,8 +18,8 @@ int floorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); 
 // Registry index of the skinned window a control belongs to, from its
 // properties: "Kj_FuID" (via container) or "Hw_FuID", else "Hw_lbID".
 int ownerIndexFromProps(HWND control, bool viaContainer) {
-  int index = propInt(control, viaContainer ? "Kj_FuID" : "Hw_FuID");
-  return index ? index : propInt(control, "Hw_lbID");
+  int index = propInt(control, viaContainer ? prop::kToolbarOwner : prop::kOwnerIndex);
+  return index ? index : propInt(control, prop::kRecordIndex);
 }
 
 // A child's window rectangle in the parent's client coordinates.
@@ -54,6 +54,12 @@ RECT clientAreaInWindow(HWND window) {
   return RECT{left, top, left + w, top + h};
 }
 
+bool controlsSeeThrough() { return skinChildControls && transparentControls; }
+
+COLORREF textColourOf(HWND control) {
+  return propColour(control, IsWindowEnabled(control) ? prop::kTextColour : prop::kDisabledTextColour);
+}
+
 int borderKind(HWND window) {
   LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
@@ -65,13 +71,13 @@ int borderKind(HWND window) {
 
 BackgroundTint backgroundTintOf(HWND control) {
   BackgroundTint tint;
-  if (propInt(control, "Zqk_Szqk") == 1) {
-    tint.colour = static_cast<COLORREF>(propInt(control, "Zqk_bjs"));
-    tint.alpha = propInt(control, "Zqk_bjstmd");
+  if (propInt(control, prop::kContainerTinted) == 1) {
+    tint.colour = static_cast<COLORREF>(propInt(control, prop::kContainerColour));
+    tint.alpha = propInt(control, prop::kContainerAlpha);
     return tint;
   }
-  int colour = propInt(control, "Kj_bjys");
-  int alpha = propInt(control, "Kj_bjystmd");
+  int colour = propInt(control, prop::kBackColour);
+  int alpha = propInt(control, prop::kBackAlpha);
   if (colour == 0 && alpha == 0) {
     tint.colour = 0x00FFFFFF;
     tint.alpha = controlAlpha;
@@ -182,8 +188,8 @@ HDC GetDcExcludingUnskinnedChildren(HWND window, HDC dc) {
   forEachVisibleChild(window, [&](HWND child) {
     if (isClickThrough(child)) return;
     // Skinned children draw themselves from the same back buffer: keep them in.
-    bool skinned = GetPropA(child, "Hw_FuID") != nullptr && className(child) != "Edit" &&
-                   propInt(child, "Zqk_LbID") <= 0;
+    bool skinned = GetPropA(child, prop::kOwnerIndex) != nullptr && className(child) != "Edit" &&
+                   propInt(child, prop::kContainerIndex) <= 0;
     if (skinned) return;
     RECT r = childRectInClient(window, child);
     ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
@@ -215,16 +221,16 @@ void RepaintFromBackBuffer(HWND control, bool viaContainerIndex, bool skinnedChi
 void MarkParentForRelayout(HWND control) {
   HWND parent = GetParent(control);
   if (!parent) return;
-  int owner = propInt(parent, "Hw_FuID");
+  int owner = propInt(parent, prop::kOwnerIndex);
   SkinRecord* record = skinRegistry.at(owner);
   if (!record) return;
   int container = containerIndexOf(owner, parent);
-  if (container && !GetPropA(parent, "Wxk_LBID")) record->containerRecords[container].relayout = 1;
+  if (container && !GetPropA(parent, prop::kFrameIndex)) record->containerRecords[container].relayout = 1;
 }
 
 void releaseControlHandles(HWND control) {
   if (!control) return;
-  for (const char* name : {"Kj_dxjb", "Kj_wtjb"})
+  for (const char* name : {prop::kColourBrush, prop::kHeldHandle})
     if (HANDLE handle = RemovePropA(control, name)) DeleteObject(handle);
 }
 
@@ -234,7 +240,7 @@ LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
   releaseControlHandles(control);
   ScopedBitmap background(seeThroughBitmap(control));
   HBRUSH brush = background ? CreatePatternBrush(background.get()) : nullptr;
-  if (brush) SetPropA(control, "Kj_dxjb", brush);
+  if (brush) SetPropA(control, prop::kColourBrush, brush);
   return reinterpret_cast<LRESULT>(brush);
 }
 

@@ -10,6 +10,12 @@ namespace skin {
 // counted as 17 pixels on the axis it occupies.
 RECT clientAreaInWindow(HWND window);
 
+// Both skinChildControls and transparentControls are on: controls are see-through.
+bool controlsSeeThrough();
+
+// The control's text colour: "Kj_Ztys", or "Kj_Jzzts" when it is disabled.
+COLORREF textColourOf(HWND control);
+
 // 0 no border, 1 plain border (WS_BORDER), 2 sunken or raised edge.
 int borderKind(HWND window);
 

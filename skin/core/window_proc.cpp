@@ -8,14 +8,14 @@
 
 #include <cstring>
 
-#include "skin/controls/push_button.h"
-#include "skin/controls/scroll_bar.h"
 #include "skin/core/bottom_bar.h"
+#include "skin/core/control_kit.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
 #include "skin/core/layered.h"
 #include "skin/core/move_resize.h"
 #include "skin/core/primitives.h"
+#include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
 
 namespace skin {
@@ -24,14 +24,6 @@ namespace {
 
 const int kFadeSteps = 8;
 
-int intProp(HWND window, const char* name) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
-}
-
-void setIntProp(HWND window, const char* name, int value) {
-  if (window) SetPropA(window, name, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(value)));
-}
-
 UINT_PTR animationTimerId(HWND window) { return reinterpret_cast<UINT_PTR>(window); }
 
 int mouseX(LPARAM point) { return static_cast<short>(LOWORD(point)); }
@@ -39,7 +31,7 @@ int mouseY(LPARAM point) { return static_cast<short>(HIWORD(point)); }
 
 // The record that "Hw_lbID" names, when it still belongs to this window.
 SkinRecord* recordOf(HWND window, int& index) {
-  index = intProp(window, "Hw_lbID");
+  index = propInt(window, prop::kRecordIndex);
   SkinRecord* record = skinRegistry.at(index);
   return record && record->hwnd == window ? record : nullptr;
 }
@@ -47,7 +39,7 @@ SkinRecord* recordOf(HWND window, int& index) {
 // Passes a message on to the procedure that was in place before the skin, or
 // to the default procedure when there is none.
 LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, "Hw_hProc"));
+  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, prop::kPreviousProc));
   if (previous && previous != &topLevelWindowProc) return CallWindowProcA(previous, window, message, wParam, lParam);
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -240,144 +232,18 @@ void onLeftButtonDoubleClick(int index, SkinRecord& record, LPARAM point) {
   if (int button = findMaximizeButton(index)) runButtonAction(index, button);
 }
 
-// --- Child controls: owner-draw, colours, notifications.
-
-// True when the item belongs to a skinned control (then it is not passed on).
-bool onDrawItem(SkinRecord& record, LPARAM lParam) {
-  DRAWITEMSTRUCT item;
-  std::memcpy(&item, reinterpret_cast<const void*>(lParam), sizeof(item));
-  if (intProp(item.hwndItem, "Hw_FuID") < 1) return false;
-  int buttonIndex = intProp(item.hwndItem, "Hw_lbID");
-  if (buttonIndex < 1) return false;
-  const ButtonRecord* button = record.buttons.at(buttonIndex);
-  if (item.CtlType == ODT_BUTTON && button && button->kind == 0)
-    paintPushButton(item.hwndItem, item.hDC, item.itemState, item.rcItem);
-  return true;
-}
-
-COLORREF propColour(HWND control, const char* name) {
-  return static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(GetPropA(control, name)));
-}
-
-COLORREF textColourOf(HWND control) {
-  return propColour(control, IsWindowEnabled(control) ? "Kj_Ztys" : "Kj_Jzzts");
-}
-
-bool controlsSeeThrough() { return skinChildControls && transparentControls; }
-
-// The colour answers; false when the message is to be passed on.
-bool onControlColour(UINT message, HDC dc, HWND control, LRESULT& result) {
-  switch (message) {
-    case WM_CTLCOLOREDIT:
-      if (!controlsSeeThrough() || className(GetParent(control)) == "ComboBox") return false;
-      result = seeThroughColourAnswer(control, dc, textColourOf(control));
-      return true;
-    case WM_CTLCOLORSTATIC:
-      if (!controlsSeeThrough()) return false;
-      result = seeThroughColourAnswer(control, dc, textColourOf(control));
-      return true;
-    case WM_CTLCOLORLISTBOX: {
-      std::string kind = className(control);
-      bool list = kind == "ListBox" && skinChildControls;
-      bool dropList = kind == "ComboLBox" && transparentControls;
-      if (!list && !dropList) return false;
-      if (kind == "ComboLBox" && GetParent(control) == GetDesktopWindow()) applyLayeredAlpha(control, 220);
-      result = seeThroughColourAnswer(control, dc, propColour(control, "Kj_Ztys"));
-      return true;
-    }
-    case WM_CTLCOLORBTN: {
-      if (!controlsSeeThrough()) return false;
-      SetTextColor(dc, textColourOf(control));
-      SetBkMode(dc, TRANSPARENT);
-      if (HANDLE old = RemovePropA(control, "Kj_dxjb")) DeleteObject(old);
-      HGDIOBJ hollow = GetStockObject(NULL_BRUSH);
-      SetPropA(control, "Kj_dxjb", hollow);
-      result = reinterpret_cast<LRESULT>(hollow);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-// Scroll bars of an edit record, repainted in their normal state.
-void repaintEditScrollBars(HWND control) {
-  SkinRecord* owner = skinRegistry.at(intProp(control, "Hw_FuID"));
-  if (!owner) return;
-  const EditRecord* edit = owner->edits.at(intProp(control, "Hw_lbID"));
-  if (!edit) return;
-  LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
-  if (edit->vScrollOverlay && (style & WS_VSCROLL)) paintScrollBar(control, true, kScrollPartNone);
-  if (edit->hScrollOverlay && (style & WS_HSCROLL)) paintScrollBar(control, false, kScrollPartNone);
-}
-
-void onCommand(WPARAM wParam, LPARAM lParam) {
-  HWND control = reinterpret_cast<HWND>(lParam);
-  if (!controlsSeeThrough() || !control) return;
-  int code = HIWORD(wParam);
-  std::string kind = className(control);
-  if (kind == "RichEdit20A") {
-    if (code == EN_VSCROLL) paintScrollBar(control, true, kScrollPartNone);
-    if (code == EN_HSCROLL) paintScrollBar(control, false, kScrollPartNone);
-  } else if (kind == "Edit") {
-    if (code == EN_VSCROLL || code == EN_HSCROLL || code == EN_UPDATE) InvalidateRect(control, nullptr, TRUE);
-    if (code == EN_CHANGE) {
-      InvalidateRect(control, nullptr, TRUE);
-      repaintEditScrollBars(control);
-    }
-  } else if (kind == "ListBox" || kind == "ComboLBox") {
-    if (code == LBN_SELCHANGE || code == LBN_SELCANCEL) InvalidateRect(control, nullptr, TRUE);
-  } else if (kind == "ComboBox") {
-    if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) InvalidateRect(control, nullptr, TRUE);
-  }
-}
-
-// An expanding or collapsing tree view is redrawn over its see-through background.
-void onNotify(LPARAM lParam) {
-  NMHDR header;
-  std::memcpy(&header, reinterpret_cast<const void*>(lParam), sizeof(header));
-  if (static_cast<int>(header.code) == -406 || static_cast<int>(header.code) == -405)
-    InvalidateRect(header.hwndFrom, nullptr, TRUE);
-}
-
 // --- Teardown.
 
 // The window's children still exist on its WM_DESTROY (they are gone by
-// WM_NCDESTROY), so the handles handed to them are released here. A toolbar's
-// "Kj_wtjb" is its image list, which its own code owns.
+// WM_NCDESTROY), so the handles handed to them are released here.
 BOOL CALLBACK releaseDescendant(HWND control, LPARAM) {
-  if (className(control) == "ToolbarWindow32") {
-    if (HANDLE brush = RemovePropA(control, "Kj_dxjb")) DeleteObject(brush);
-  } else {
-    releaseControlHandles(control);
-  }
+  releaseControlOfKind(control);
   return TRUE;
 }
 
 void renumberRegistry() {
-  for (int j = 1; j <= skinRegistry.count(); ++j) {
-    SkinRecord& record = skinRegistry[j];
-    setIntProp(record.hwnd, "Hw_lbID", j);
-    auto owned = [j](HWND control) { setIntProp(control, "Hw_FuID", j); };
-    for (ButtonRecord& r : record.buttons) owned(r.hwnd);
-    for (EditRecord& r : record.edits) {
-      owned(r.hwnd);
-      owned(r.vScrollOverlay);
-      owned(r.hScrollOverlay);
-    }
-    for (ListRecord& r : record.listRecords) {
-      owned(r.hwnd);
-      owned(r.vScrollOverlay);
-      owned(r.hScrollOverlay);
-    }
-    for (TrackbarRecord& r : record.trackbarRecords) owned(r.hwnd);
-    for (ProgressRecord& r : record.progressRecords) owned(r.hwnd);
-    for (ComboRecord& r : record.combos) owned(r.hwnd);
-    for (UpDownRecord& r : record.upDownRecords) owned(r.hwnd);
-    for (HeaderRecord& r : record.headerRecords) owned(r.hwnd);
-    for (ContainerRecord& r : record.containerRecords) owned(r.hwnd);
-    for (ToolbarRecord& r : record.toolbarRecords) setIntProp(r.hwnd, "Kj_FuID", j);
-  }
+  for (int j = 1; j <= skinRegistry.count(); ++j) setPropInt(skinRegistry[j].hwnd, prop::kRecordIndex, j);
+  renumberControlKinds();
 }
 
 }  // namespace
@@ -389,7 +255,7 @@ void teardownSkinnedWindow(HWND window) {
     // The previous procedure goes back first: removing the last subclassing
     // tooltip tool makes comctl32 put back the procedure it found, which would
     // otherwise be overwritten with its own, by then dead, subclass procedure.
-    LONG_PTR previous = reinterpret_cast<LONG_PTR>(GetPropA(window, "Hw_hProc"));
+    LONG_PTR previous = reinterpret_cast<LONG_PTR>(GetPropA(window, prop::kPreviousProc));
     if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, previous);
     if (record.tooltips) {
       int tools = static_cast<int>(SendMessageA(record.tooltips, TTM_GETTOOLCOUNT, 0, 0));
@@ -404,7 +270,7 @@ void teardownSkinnedWindow(HWND window) {
       record.tooltips = nullptr;
     }
     for (EditRecord& edit : record.edits) releaseControlHandles(edit.hwnd);
-    RemovePropA(window, "CK_Ggcj");
+    RemovePropA(window, prop::kBackBuffer);
     skinRegistry.removeAt(index);  // the record's memory images go with it
   }
   renumberRegistry();
@@ -483,23 +349,17 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
         paintTitle(index, nullptr, false, reinterpret_cast<const char*>(lParam));
       break;
     case WM_DRAWITEM:
-      if (onDrawItem(record, lParam)) return 1;
-      break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN: {
-      LRESULT brush = 0;
-      if (onControlColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), brush))
-        return brush;
+    case WM_CTLCOLORBTN:
+    case WM_COMMAND:
+    case WM_NOTIFY: {
+      // The kind of the sending control answers, or lets the message go on.
+      LRESULT result = 0;
+      if (relayToControlKinds(message, wParam, lParam, result)) return result;
       break;
     }
-    case WM_COMMAND:
-      onCommand(wParam, lParam);
-      break;
-    case WM_NOTIFY:
-      onNotify(lParam);
-      break;
     case WM_QUIT:
       shutdownGdiplus();
       break;

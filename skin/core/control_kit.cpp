@@ -1,0 +1,184 @@
+// The control kit: hover bookkeeping, the see-through paint pipeline and the
+// table of control kinds.
+#include "skin/core/control_kit.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "skin/controls/check_box.h"
+#include "skin/controls/edit.h"
+#include "skin/controls/header.h"
+#include "skin/controls/list.h"
+#include "skin/controls/progress.h"
+#include "skin/controls/push_button.h"
+#include "skin/controls/toolbar.h"
+#include "skin/controls/trackbar.h"
+#include "skin/controls/up_down.h"
+#include "skin/core/primitives.h"
+#include "skin/core/shared_ops.h"
+
+namespace skin {
+
+bool enterHover(SkinRecord& skin, int index, int kind) {
+  skin.hoverIndex = index;
+  bool entered = !(skin.lastHoverIndex == index && skin.hoverKind == kind);
+  skin.lastHoverIndex = index;
+  skin.hoverKind = kind;
+  return entered;
+}
+
+// --- SeeThroughImage.
+
+namespace {
+
+RECT areaOf(HWND control, SeeThroughImage::Area area) {
+  RECT r = {};
+  if (area == SeeThroughImage::Area::Client) {
+    GetClientRect(control, &r);
+  } else {
+    GetWindowRect(control, &r);
+    OffsetRect(&r, -r.left, -r.top);
+  }
+  return r;
+}
+
+}  // namespace
+
+SeeThroughImage::SeeThroughImage(HWND control, const RECT& rect, Area area)
+    : control_(control), rect_(rect), area_(area), width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
+  if (width_ > 0 && height_ > 0) image_ = captureBackground(control, rect);
+}
+
+SeeThroughImage::SeeThroughImage(HWND control, Area area) : SeeThroughImage(control, areaOf(control, area), area) {}
+
+DibCanvas& SeeThroughImage::canvas() {
+  if (!canvas_) canvas_.emplace(image_.dc());
+  return *canvas_;
+}
+
+void SeeThroughImage::finish() { canvas_.reset(); }
+
+void SeeThroughImage::copyBack(bool wholeWindow, bool keyed) {
+  finish();
+  if (!image_) return;
+  if (keyed)
+    copyToBackBufferKeyed(control_, image_.dc(), kKeyColour, false);
+  else
+    copyToBackBuffer(control_, image_.dc(), false, wholeWindow);
+}
+
+void SeeThroughImage::show(HDC dc, bool keyed, const RECT* exclude) {
+  finish();
+  if (!image_) return;
+  WindowDc own;
+  if (!dc) {
+    own = WindowDc(control_, area_ == Area::Client ? GetDC(control_) : GetWindowDC(control_));
+    dc = own.get();
+  }
+  if (!dc) return;
+  int saved = exclude ? SaveDC(dc) : 0;
+  if (exclude) ExcludeClipRect(dc, exclude->left, exclude->top, exclude->right, exclude->bottom);
+  if (keyed)
+    TransparentBlt(dc, rect_.left, rect_.top, width_, height_, image_.dc(), 0, 0, width_, height_, kKeyColour);
+  else
+    BitBlt(dc, rect_.left, rect_.top, width_, height_, image_.dc(), 0, 0, SRCCOPY);
+  if (saved) RestoreDC(dc, saved);
+}
+
+MemoryImage SeeThroughImage::take() {
+  finish();
+  return std::move(image_);
+}
+
+// --- The table.
+
+namespace {
+
+const char* const kButtonClasses[] = {"Button", nullptr};
+const char* const kEditClasses[] = {"Edit", "RichEdit20A", "ComboBox", nullptr};
+const char* const kListClasses[] = {"ListBox", "ComboLBox", "SysListView32", "SysTreeView32",
+                                    "SysIPAddress32", "SysDateTimePick32", nullptr};
+const char* const kToolbarClasses[] = {"ToolbarWindow32", nullptr};
+
+void renumberButtons(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::buttons, owner); }
+void renumberTrackbars(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::trackbarRecords, owner); }
+void renumberProgressBars(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::progressRecords, owner); }
+void renumberUpDowns(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::upDownRecords, owner); }
+void renumberHeaders(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::headerRecords, owner); }
+
+const ControlKind kKinds[] = {
+    {"push buttons", applyPushButtons, renumberButtons, kButtonClasses, buttonParentRelay, nullptr},
+    {"check boxes and radio buttons", applyCheckButtons, nullptr, nullptr, nullptr, nullptr},
+    {"edit boxes and combo boxes", applyEdits, renumberEdits, kEditClasses, editParentRelay, nullptr},
+    {"trackbars", ApplyTrackbarSkin, renumberTrackbars, nullptr, nullptr, nullptr},
+    {"progress bars", ApplyProgressSkin, renumberProgressBars, nullptr, nullptr, nullptr},
+    {"lists and views", ApplyListSkin, renumberLists, kListClasses, listParentRelay, nullptr},
+    {"up-down controls", ApplyUpDownSkin, renumberUpDowns, nullptr, nullptr, nullptr},
+    {"headers", ApplyHeaderSkin, renumberHeaders, nullptr, nullptr, nullptr},
+    {"toolbars", ApplyToolbarSkin, renumberToolbars, kToolbarClasses, nullptr, releaseToolbarHandles},
+    {"see-through children", applyTransparentChildren, renumberTransparentChildren, nullptr,
+     seeThroughParentRelay, nullptr},
+};
+
+bool classIn(const char* const* classes, const std::string& name) {
+  if (!classes) return true;
+  for (; *classes; ++classes)
+    if (name == *classes) return true;
+  return false;
+}
+
+// The control a parent message comes from.
+HWND senderOf(UINT message, WPARAM, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<HWND>(lParam);
+    case WM_NOTIFY:
+      return lParam ? reinterpret_cast<const NMHDR*>(lParam)->hwndFrom : nullptr;
+    case WM_DRAWITEM:
+      return lParam ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+const ControlKind* controlKinds() { return kKinds; }
+int controlKindCount() { return static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0])); }
+
+void applyControlKinds(int owner, HWND parent) {
+  for (const ControlKind& kind : kKinds) kind.apply(owner, parent);
+}
+
+void renumberControlKinds() {
+  for (int owner = 1; owner <= skinRegistry.count(); ++owner)
+    for (const ControlKind& kind : kKinds)
+      if (kind.renumber) kind.renumber(skinRegistry[owner], owner);
+}
+
+bool relayToControlKinds(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  HWND sender = senderOf(message, wParam, lParam);
+  if (!sender) return false;
+  std::string name = className(sender);
+  for (const ControlKind& kind : kKinds)
+    if (kind.relay && classIn(kind.classes, name) && kind.relay(message, wParam, lParam, sender, result)) return true;
+  return false;
+}
+
+void releaseControlOfKind(HWND control) {
+  std::string name = className(control);
+  for (const ControlKind& kind : kKinds) {
+    if (kind.release && kind.classes && classIn(kind.classes, name)) {
+      kind.release(control);
+      return;
+    }
+  }
+  releaseControlHandles(control);
+}
+
+}  // namespace skin
