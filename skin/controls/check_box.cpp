@@ -4,6 +4,7 @@
 #include "skin/controls/check_box.h"
 
 #include "skin/controls/push_button.h"
+#include "skin/core/control_kit.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
@@ -56,7 +57,7 @@ void drawCaption(GraphicsObj& graphics, const ButtonRecord& button, COLORREF col
   SolidBrushObj brush;
   brush.create(argbFromColour(colour, 254));
   FontObj font;
-  font.create(button.fontName, static_cast<float>(button.fontSize), button.fontStyle, gdip::UnitWorld);
+  createTextFont(font, button.fontName, static_cast<float>(button.fontSize), button.fontStyle);
   StringFormatObj format;
   format.create(0x1000);  // StringFormatFlagsNoWrap
   format.setAlignment(0);
@@ -186,19 +187,18 @@ void paintCheckButton(HWND window, Draw draw) {
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
   if (width <= 0 || height <= 0) return;
-  MemoryImage canvas = captureBackground(window, client);
-  if (!canvas) return;
+  SeeThroughImage image(window, client, SeeThroughImage::Area::Client);
+  if (!image) return;
   {
     GraphicsObj graphics;
-    if (graphics.createFromHdc(canvas.dc())) {
+    if (graphics.createFromHdc(image.dc())) {
       graphics.setClipRect(static_cast<float>(client.left), static_cast<float>(client.top),
                            static_cast<float>(width), static_cast<float>(height));
       draw(graphics, *button, client);
     }
   }  // the graphics object is gone (and flushed) before the image is copied
-  copyToBackBuffer(window, canvas.dc(), false, false);
-  ScopedGetDC dc(window);
-  BitBlt(dc, 0, 0, width, height, canvas.dc(), 0, 0, SRCCOPY);
+  image.copyBack();
+  image.show();
 }
 
 struct AnimationStep {

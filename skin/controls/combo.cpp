@@ -22,7 +22,6 @@ namespace {
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
 constexpr COLORREF kDisabledText = 0x00606060;
-const char* const kTextFont = "\xcb\xce\xcc\xe5";  // "宋体"
 
 ComboRecord* comboRecordOf(HWND window) { return recordOf(window, &SkinRecord::combos); }
 
@@ -104,7 +103,7 @@ void drawText(GraphicsObj& graphics, HWND combo, int w, int h) {
   SolidBrushObj brush;
   brush.create(argbFromColour(static_cast<COLORREF>(propInt(combo, prop::kTextColour))));
   FontObj font;
-  font.create(std::string(kTextFont), 12.0f, 0);
+  createTextFont(font, kDefaultFontName, 12.0f);
   float fw = static_cast<float>(w);
   float fh = static_cast<float>(h);
   graphics.drawString(text, font, realRect(2, (fh - 12) / 2, fw - 17, fh - 4), nullptr, brush);
@@ -217,7 +216,7 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
     frame.create(hot || isFocused ? argbFromColour(accentColour, 200) : argbFromColour(kBlack, 80), 1.0f);
     graphics.drawRectangleI(frame, 0, 0, w - 1, h - 1);
     if (style & 0x2) drawDropButton(graphics, info.rcButton, hot);
-    if (style & 0x1) drawText(graphics, combo, w, h);
+    if ((style & 0x3) == CBS_DROPDOWNLIST) drawText(graphics, combo, w, h);  // only a drop-down list has no edit part
   }
   image.show(nullptr, true);
   image.copyBack(false, true);

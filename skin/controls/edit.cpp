@@ -33,16 +33,6 @@ RECT windowSize(HWND window) {
   return {0, 0, r.right - r.left, r.bottom - r.top};
 }
 
-// The background colour rule; `unsetAlpha` is the alpha of the white veil of a
-// control without a colour of its own.
-BackgroundTint tintOf(HWND control, int unsetAlpha) {
-  if (propInt(control, prop::kContainerTinted) == 1)
-    return {static_cast<COLORREF>(propInt(control, prop::kContainerColour)), propInt(control, prop::kContainerAlpha)};
-  COLORREF colour = static_cast<COLORREF>(propInt(control, prop::kBackColour));
-  int alpha = propInt(control, prop::kBackAlpha);
-  if (colour == 0 && alpha == 0) return {kWhite, unsetAlpha};
-  return {colour, alpha};
-}
 
 void strokeRect(GraphicsObj& graphics, Gdiplus::ARGB colour, int x, int y, int w, int h) {
   PenObj pen;
@@ -53,7 +43,7 @@ void strokeRect(GraphicsObj& graphics, Gdiplus::ARGB colour, int x, int y, int w
 // The frame ring of a W x H edit: the see-through (or white) fill around the
 // client area and the lines.
 void drawFrameRing(DibCanvas& canvas, HWND window, const RECT& client, int w, int h, bool focused, bool hot) {
-  BackgroundTint tint = transparentControls ? tintOf(window, controlAlpha) : BackgroundTint{kWhite, 255};
+  BackgroundTint tint = transparentControls ? backgroundTintOf(window) : BackgroundTint{kWhite, 255};
   const RECT bands[] = {{0, 0, w, client.top},
                         {0, client.bottom, w, h},
                         {0, client.top, client.left, client.bottom},
@@ -256,12 +246,10 @@ void paintEditFrame(HWND window, std::optional<bool> focused, bool hot) {
   int h = size.bottom;
   if (w < 1 || h < 1) return;
   RECT client = clientAreaInWindow(window);
-  MemoryImage image = captureBackground(window, size);
+  SeeThroughImage image(window, size, SeeThroughImage::Area::Window);
   if (!image) return;
-  {
-    DibCanvas canvas(image.dc());
-    drawFrameRing(canvas, window, client, w, h, isFocusedNow, hot);
-  }
+  drawFrameRing(image.canvas(), window, client, w, h, isFocusedNow, hot);
+  image.finish();
 
   // Only the ring reaches the screen: the edit's text and its scroll bars
   // (covered by the simulated ones) are left alone.
@@ -270,16 +258,16 @@ void paintEditFrame(HWND window, std::optional<bool> focused, bool hot) {
     if (!dc.get()) return;
     RECT windowRect = {};
     GetWindowRect(window, &windowRect);
-    ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
     LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
     if (style & WS_VSCROLL) excludeRealBar(window, dc.get(), OBJID_VSCROLL, windowRect);
     if (style & WS_HSCROLL) excludeRealBar(window, dc.get(), OBJID_HSCROLL, windowRect);
-    BitBlt(dc.get(), 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
+    image.show(dc.get(), false, &client);
   }
 
+  // The back buffer gets the ring alone: the client area is keyed out.
   ScopedBrush key(CreateSolidBrush(kKeyColour));
   FillRect(image.dc(), &client, key.get());
-  copyToBackBufferKeyed(window, image.dc(), kKeyColour, false);
+  image.copyBack(false, true);
 }
 
 void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
@@ -287,19 +275,15 @@ void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
   int w = client.right - client.left;
   int h = client.bottom - client.top;
   if (w < 1 || h < 1) return;
-  MemoryImage image = captureBackground(window, client);
+  SeeThroughImage image(window, client, SeeThroughImage::Area::Window);
   if (!image) return;
-  {
-    DibCanvas canvas(image.dc());
-    BackgroundTint tint = tintOf(window, alpha.value_or(controlAlpha));
-    canvas.blend({0, 0, w, h}, tint.colour, tint.alpha);
-  }
-  if (dc) {
-    BitBlt(dc, 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
-    return;
-  }
-  WindowDc windowDc(window, GetWindowDC(window));
-  BitBlt(windowDc.get(), client.left, client.top, w, h, image.dc(), 0, 0, SRCCOPY);
+  BackgroundTint tint = backgroundTintOf(window, alpha);
+  image.canvas().blend({0, 0, w, h}, tint.colour, tint.alpha);
+  // A given device context is the client area's (its erase); else the window's.
+  if (dc)
+    image.showAt(dc, 0, 0);
+  else
+    image.show();
 }
 
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -28,7 +28,6 @@ constexpr COLORREF kSilver = 0xC0C0C0;
 // The focus frame keeps this colour whatever the accent is.
 constexpr COLORREF kFocusFrameColour = 0x00DDCA22;
 // "宋体"
-const char* const kDefaultFont = "\xcb\xce\xcc\xe5";
 
 constexpr UINT kFadeInterval = 20;  // ms between two blends
 constexpr int kFadeLastStep = 10;   // steps 2..10 blend with alpha 25 * step
@@ -197,7 +196,7 @@ void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, Butt
   SolidBrushObj brush;
   brush.create(argbFromColour(textColour, 255));
   FontObj font;
-  font.create(button.fontName, static_cast<float>(button.fontSize), button.fontStyle, gdip::UnitWorld);
+  createTextFont(font, button.fontName, static_cast<float>(button.fontSize), button.fontStyle);
   StringFormatObj format;
   format.create();
   format.setAlignment(1);
@@ -302,7 +301,7 @@ void recordButton(int windowIndex, HWND window, int kind) {
     button.kind = kind;
     button.text = windowText(window);
     const ControlFont font = captureControlFont(window);
-    button.fontName = font.name.empty() ? kDefaultFont : font.name;
+    button.fontName = font.name.empty() ? kDefaultFontName : font.name;
     button.fontSize = font.size != 0 ? font.size : 12;
     button.fontStyle = font.style;
     setPropInt(window, prop::kDisabledTextColour, kDisabledTextColour);
@@ -439,23 +438,17 @@ void paintPushButton(HWND window, HDC dc, UINT state, const RECT& rect) {
   std::shared_ptr<ButtonImage> image;
   if (skin->hasButtonImage && skin->buttonImage && skin->buttonImage->loaded()) image = skin->buttonImage;
 
-  MemoryImage canvas = captureBackground(window, rect);
+  SeeThroughImage canvas(window, rect, SeeThroughImage::Area::Client);
   if (!canvas) return;
   composePushButton(canvas.dc(), window, *button, image.get(), state, rect);
-  copyToBackBuffer(window, canvas.dc(), false, false);
+  canvas.copyBack();
   stopAllFades();
   if (state & ODS_HOTLIGHT) {
-    startFade(window, width, height, std::move(canvas));
+    startFade(window, width, height, canvas.take());
     return;
   }
   // A device context that reports no resolution is unusable: draw on the window's own.
-  WindowDc own;
-  HDC target = dc;
-  if (!dc || GetDeviceCaps(dc, HORZRES) == 0) {
-    own = WindowDc(window, GetDC(window));
-    target = own.get();
-  }
-  BitBlt(target, 0, 0, width, height, canvas.dc(), 0, 0, SRCCOPY);
+  canvas.show(dc && GetDeviceCaps(dc, HORZRES) != 0 ? dc : nullptr);
 }
 
 // --- Fades.

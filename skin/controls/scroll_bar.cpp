@@ -308,11 +308,11 @@ void paintScrollBar(HWND control, bool vertical, int hotPart) {
   BarState state = barState(info, vertical ? w : h);
   recordParts(*record.parts[vertical], vertical, w, h, state);
 
-  RECT own = {0, 0, w, h};
-  MemoryImage image = captureBackground(bar, own);
+  // The bar has no border: its window and client areas are the same.
+  SeeThroughImage image(bar, RECT{0, 0, w, h}, SeeThroughImage::Area::Client);
   if (!image) return;
   {
-    DibCanvas canvas(image.dc());
+    DibCanvas& canvas = image.canvas();
     drawTrack(canvas, control, w, h);
     GraphicsObj& graphics = canvas.graphics();
     graphics.setInterpolationMode(6);
@@ -324,9 +324,8 @@ void paintScrollBar(HWND control, bool vertical, int hotPart) {
       drawHorizontal(graphics, w, h, state, hotPart, available);
     }
   }
-  copyToBackBuffer(bar, image.dc(), false, false);
-  ScopedGetDC dc(bar);
-  BitBlt(dc, 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
+  image.copyBack();
+  image.show();
 }
 
 int hitTestScrollBar(HWND control, bool vertical, LPARAM screenPoint) {

@@ -174,7 +174,7 @@ void buildBottomBar(SkinRecord& record, const SkinOptions& options, int clientWi
     record.bottomBarItemRects.append(BoxRect{x, record.bottomBarRect.y, width, record.bottomBarHeight});
     x += width;
   }
-  record.barFont = "\xcb\xce\xcc\xe5";  // "宋体"
+  record.barFont = kDefaultFontName;
   record.barFontSize = 12;
 }
 
@@ -216,7 +216,7 @@ void applySkin(HWND window, const SkinOptions& options) {
 
   record.titleColour = 0xFFFFFF;
   record.titleGlowColour = 0x808080;
-  record.titleFont = "\xcb\xce\xcc\xe5";  // "宋体"
+  record.titleFont = kDefaultFontName;
   record.titleFontSize = 12;
   record.titleBold = 1;
 

@@ -86,6 +86,11 @@ void SeeThroughImage::show(HDC dc, bool keyed, const RECT* exclude) {
   if (saved) RestoreDC(dc, saved);
 }
 
+void SeeThroughImage::showAt(HDC dc, int x, int y) {
+  finish();
+  if (image_ && dc) BitBlt(dc, x, y, width_, height_, image_.dc(), 0, 0, SRCCOPY);
+}
+
 MemoryImage SeeThroughImage::take() {
   finish();
   return std::move(image_);
@@ -95,7 +100,6 @@ MemoryImage SeeThroughImage::take() {
 
 namespace {
 
-const char* const kButtonClasses[] = {"Button", nullptr};
 const char* const kEditClasses[] = {"Edit", "RichEdit20A", "ComboBox", nullptr};
 const char* const kListClasses[] = {"ListBox", "ComboLBox", "SysListView32", "SysTreeView32",
                                     "SysIPAddress32", "SysDateTimePick32", nullptr};
@@ -108,7 +112,8 @@ void renumberUpDowns(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinR
 void renumberHeaders(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::headerRecords, owner); }
 
 const ControlKind kKinds[] = {
-    {"push buttons", applyPushButtons, renumberButtons, kButtonClasses, buttonParentRelay, nullptr},
+    // Owner-draw requests of any skinned control are answered (a push button is painted).
+    {"push buttons", applyPushButtons, renumberButtons, nullptr, buttonParentRelay, nullptr},
     {"check boxes and radio buttons", applyCheckButtons, nullptr, nullptr, nullptr, nullptr},
     {"edit boxes and combo boxes", applyEdits, renumberEdits, kEditClasses, editParentRelay, nullptr},
     {"trackbars", ApplyTrackbarSkin, renumberTrackbars, nullptr, nullptr, nullptr},

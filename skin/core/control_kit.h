@@ -131,6 +131,8 @@ class SeeThroughImage {
   // client or window device context when `dc` is null. `keyed` leaves out the
   // key colour; `exclude` (in the same coordinates) is left untouched.
   void show(HDC dc = nullptr, bool keyed = false, const RECT* exclude = nullptr);
+  // Shows the image on `dc` with its top left at (x, y).
+  void showAt(HDC dc, int x, int y);
 
   // Gives the finished image up (a fade blends it in later).
   MemoryImage take();

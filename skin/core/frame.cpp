@@ -300,11 +300,6 @@ const ImageObj* bottomBarPicture(SkinRecord& record, int item) {
   return item >= 1 && i < pictures.barItems.size() ? nonEmpty(pictures.barItems[i]) : nullptr;
 }
 
-bool createTextFont(FontObj& font, const std::string& family, float size, int style, gdip::Unit unit) {
-  if (font.create(family, size, style, unit)) return true;
-  FontFamilyObj generic;
-  return generic.createGenericSansSerif() && font.create(generic, size, style, unit);
-}
 
 // --- Full render.
 

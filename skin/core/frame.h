@@ -50,9 +50,6 @@ enum CaptionKind { kClose = 0, kMaximize = 1, kMinimize = 2, kMainMenu = 3, kHel
 
 namespace skin {
 
-// A font of the named family; when the system lacks the family (the caption
-// font "宋体" on a machine without it) the generic sans-serif family stands in.
-bool createTextFont(FontObj& font, const std::string& family, float size, int style, Gdiplus::Unit unit);
 
 // The decoded picture of bottom-bar item `item` (1-based), null for none. The
 // record's pictures are decoded once, at their first use.

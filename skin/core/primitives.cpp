@@ -315,6 +315,22 @@ void copyToBackBuffer(HWND control, HDC source, bool viaContainer, bool wholeWin
 }
 
 // ---------------------------------------------------------------------------
+// Text fonts
+
+bool createTextFont(FontObj& font, const std::string& family, float size, int style, Gdiplus::Unit unit) {
+  if (font.create(family, size, style, unit)) return true;
+  FontFamilyObj generic;
+  if (generic.createGenericSansSerif() && font.create(generic, size, style, unit)) return true;
+  // A system without the generic family either (Wine without its own fonts):
+  // the first installed family that makes a font.
+  FontCollectionObj installed;
+  if (!installed.createInstalled()) return false;
+  for (const std::string& name : installed.familyNames())
+    if (font.create(name, size, style, unit)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
 // Glow text
 
 namespace {
@@ -336,7 +352,7 @@ void drawGlowText(GraphicsObj& graphics, const std::string& text, const Gdiplus:
   float scale = options.blurScale > 0 ? options.blurScale : 4.0f;
 
   FontObj font;
-  font.create(options.fontFamily, options.fontSize, options.fontStyle);
+  createTextFont(font, options.fontFamily, options.fontSize, options.fontStyle);
   StringFormatObj ownFormat;
   const StringFormatObj* format = options.format;
   if (!format) {
@@ -396,7 +412,7 @@ void drawGlowText(GraphicsObj& graphics, const std::string& text, const Gdiplus:
 
 ControlFont captureControlFont(HWND window) {
   ControlFont result;
-  result.name = "\xcb\xce\xcc\xe5";  // "宋体"
+  result.name = kDefaultFontName;
   HFONT handle = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
   if (!handle) return result;
   LOGFONTA logfont = {};

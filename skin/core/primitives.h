@@ -86,10 +86,17 @@ MemoryImage captureBackground(HWND control, const RECT& rect, const CaptureShape
 // the control's client area (wholeWindow: its window rectangle).
 void copyToBackBuffer(HWND control, HDC source, bool viaContainer = false, bool wholeWindow = false);
 
+// --- Text fonts. The engine's own texts are drawn in "宋体"; where a font
+// family is missing (a system without it), text falls back to the generic
+// sans-serif family rather than not being drawn.
+constexpr char kDefaultFontName[] = "\xcb\xce\xcc\xe5";  // "宋体"
+bool createTextFont(FontObj& font, const std::string& family, float size, int style = 0,
+                    Gdiplus::Unit unit = Gdiplus::UnitWorld);
+
 // --- Glow text: text with a soft halo. Colours are 0x00BBGGRR.
 struct GlowTextOptions {
   float blurScale = 4.0f;
-  std::string fontFamily = "\xcb\xce\xcc\xe5";  // "宋体"
+  std::string fontFamily = kDefaultFontName;
   int fontStyle = 0;
   float fontSize = 12.0f;
   int alignment = 0;      // 0 near, 1 centre, 2 far

@@ -69,23 +69,13 @@ int borderKind(HWND window) {
   return 0;
 }
 
-BackgroundTint backgroundTintOf(HWND control) {
-  BackgroundTint tint;
-  if (propInt(control, prop::kContainerTinted) == 1) {
-    tint.colour = static_cast<COLORREF>(propInt(control, prop::kContainerColour));
-    tint.alpha = propInt(control, prop::kContainerAlpha);
-    return tint;
-  }
-  int colour = propInt(control, prop::kBackColour);
+BackgroundTint backgroundTintOf(HWND control, std::optional<int> unsetAlpha) {
+  if (propInt(control, prop::kContainerTinted) == 1)
+    return {propColour(control, prop::kContainerColour), propInt(control, prop::kContainerAlpha)};
+  COLORREF colour = propColour(control, prop::kBackColour);
   int alpha = propInt(control, prop::kBackAlpha);
-  if (colour == 0 && alpha == 0) {
-    tint.colour = 0x00FFFFFF;
-    tint.alpha = controlAlpha;
-  } else {
-    tint.colour = static_cast<COLORREF>(colour);
-    tint.alpha = alpha;
-  }
-  return tint;
+  if (colour == 0 && alpha == 0) return {0x00FFFFFF, unsetAlpha.value_or(controlAlpha)};
+  return {colour, alpha};
 }
 
 HBITMAP seeThroughBitmap(HWND control) {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace skin {
 
 // Client rectangle in window coordinates: centred on each axis, a scroll bar
@@ -26,7 +28,8 @@ struct BackgroundTint {
   COLORREF colour = 0;
   int alpha = 0;
 };
-BackgroundTint backgroundTintOf(HWND control);
+// `unsetAlpha` replaces controlAlpha for a control without a tint of its own.
+BackgroundTint backgroundTintOf(HWND control, std::optional<int> unsetAlpha = std::nullopt);
 
 // A new bitmap of the control's client size showing what its background should
 // show (for the parents' pattern brushes). The caller owns (deletes) it.

@@ -366,6 +366,29 @@ TEST(PushButton, DisabledLookIsGreyWithCaptionIn606060) {
   EXPECT_LE(GetRValue(darkest(on)), 0x10);
 }
 
+// A caption whose font family the system lacks is drawn in the generic
+// sans-serif family instead of not at all.
+TEST(ButtonCaptions, DrawnEvenWhenTheirFontIsMissing) {
+  Host host;
+  HWND push = host.add("WWWW", BS_PUSHBUTTON, 40, 60);
+  HWND check = host.add("WWWW", BS_AUTOCHECKBOX, 160, 60);
+  host.skinAndShow();
+  for (HWND button : {push, check}) {
+    skin::ButtonRecord* record = skin::buttonRecordOf(button);
+    ASSERT_NE(record, nullptr);
+    record->fontName = "No Such Font Family";
+    InvalidateRect(button, nullptr, TRUE);
+    UpdateWindow(button);
+    pumpFor(50);
+    const Pixels pixels = grab(button);
+    int dark = 0;
+    for (int y = 4; y < pixels.height - 4; ++y)
+      for (int x = 30; x < pixels.width - 10; ++x)
+        if (brightness(pixels.at(x, y)) < 200) ++dark;
+    EXPECT_GT(dark, 10) << (button == push ? "push button" : "check box") << ": no caption drawn";
+  }
+}
+
 TEST(PushButton, AmpersandUnderlinesTheNextLetterAndIsNotDrawn) {
   Host host;
   HWND prefixed = host.add("&AB", BS_PUSHBUTTON, 40, 60, 100, 40);

@@ -15,6 +15,7 @@
 #include "skin/controls/edit.h"
 #include "skin/controls/scroll_bar.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
 #include "skin/skin.h"
 #include "test_windows.h"
 
@@ -644,6 +645,35 @@ TEST_F(Combos, SelectedTextInSongTi12AndClearedByReset) {
   DeleteObject(big);
 }
 
+// The engine draws the selected text of drop-down lists only. Drawn for a
+// simple combo box, the text lands over its list (its smoothed edges are not
+// the key colour) and shows there whenever the combo box repaints.
+TEST_F(Combos, SimpleComboDrawsNoTextOverItsList) {
+  HWND simple = host.add("ComboBox", "", WS_VISIBLE | CBS_SIMPLE | CBS_AUTOHSCROLL, 0, 60, 80, 200, 150);
+  SendMessageA(simple, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("WWWWWWWW"));
+  SendMessageA(simple, CB_SETCURSEL, 0, 0);
+  host.skin();
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(SendMessageA(simple, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+  // Below its one item the list is empty; compare it before and right after
+  // a paint of the combo box, before the list repaints itself.
+  RECT list = windowRect(info.hwndList);
+  RECT below = {list.left + 3, list.top + 24, list.right - 3, list.bottom - 3};
+  auto darkPixels = [&] {
+    Snapshot shot(host.window());
+    int dark = 0;
+    for (int y = below.top; y < below.bottom; ++y)
+      for (int x = below.left; x < below.right; ++x)
+        if (brightness(shot.atScreen(x, y)) < 300) ++dark;
+    return dark;
+  };
+  pumpFor(100);
+  ASSERT_EQ(darkPixels(), 0) << "the list is not empty below its item";
+  paintCombo(host.registryIndexOf(), static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(simple, "Hw_lbID"))), false);
+  EXPECT_EQ(darkPixels(), 0) << "text drawn over the list";
+}
+
 TEST_F(Combos, DroppedListIsLayeredAtAlpha220) {
   HWND combo = host.addCombo(CBS_DROPDOWNLIST, 60, 80, 200, 200);
   host.skin();
@@ -696,17 +726,17 @@ TEST(HeldObjects, ReplacedBrushesDeletedAndLastOnesGoWithWindow) {
   for (size_t i = 0; i + 1 < forEdit.size(); ++i)
     EXPECT_EQ(GetObjectType(forEdit[i]), 0u) << "window's brush " << i << " not deleted when replaced";
 
-  // Handles the parent stores on an edit go with it, exactly once.
+  // What is held for an edit goes when the edit is destroyed: the brush of the
+  // last colour answer and a handle stored in "Kj_wtjb". Nothing may answer a
+  // colour request in between, or the held handle would go before the destroy.
+  HGDIOBJ editBrush = forEdit.back();
   HBITMAP held = CreateBitmap(4, 4, 1, 32, nullptr);
   SetPropA(edit, "Kj_wtjb", held);
-  InvalidateRect(edit, nullptr, TRUE);
-  UpdateWindow(edit);
-  HGDIOBJ editBrush = GetPropA(edit, "Kj_dxjb");
+  ASSERT_EQ(GetObjectType(editBrush), static_cast<DWORD>(OBJ_BRUSH));
+  ASSERT_EQ(GetObjectType(held), static_cast<DWORD>(OBJ_BITMAP));
   DestroyWindow(edit);
-  pump();
-  if (editBrush) {
-    EXPECT_EQ(GetObjectType(editBrush), 0u);
-  }
+  EXPECT_EQ(GetObjectType(editBrush), 0u) << "the edit's last brush outlived it";
+  EXPECT_EQ(GetObjectType(held), 0u) << "the handle held for the edit outlived it";
   // A new object that may reuse a deleted handle value survives the window's teardown.
   HBRUSH survivor = CreateSolidBrush(RGB(1, 2, 3));
   DestroyWindow(host.window());

@@ -426,22 +426,28 @@ TEST(DrawingObjects, AnsiChineseTextIsMeasured) {
   EXPECT_GT(bounds.Height, 5.0f);
 }
 
-TEST(DrawingObjects, GlowTextDrawsSomething) {
-  BitmapObj canvas;
-  ASSERT_TRUE(canvas.fromScan0(120, 30));
-  {
-    GraphicsObj g;
-    ASSERT_TRUE(g.createFromImage(canvas));
-    drawGlowText(g, "\xb1\xea\xcc\xe2", realRect(0, 0, 120, 30), 0xFFFFFF, 0x808080);  // "标题"
-  }
-  int opaque = 0;
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 120; ++x) {
-      Gdiplus::ARGB p = 0;
-      canvas.getPixel(x, y, p);
-      if ((p >> 24) > 200) ++opaque;
+// Glow text draws in its font, and where that family is missing on the
+// system, in the generic sans-serif family rather than not at all.
+TEST(DrawingObjects, GlowTextDrawsSomethingEvenWithoutItsFont) {
+  for (const char* family : {"\xcb\xce\xcc\xe5", "No Such Font Family"}) {  // "宋体"
+    BitmapObj canvas;
+    ASSERT_TRUE(canvas.fromScan0(120, 30));
+    {
+      GraphicsObj g;
+      ASSERT_TRUE(g.createFromImage(canvas));
+      GlowTextOptions options;
+      options.fontFamily = family;
+      drawGlowText(g, "\xb1\xea\xcc\xe2 Title", realRect(0, 0, 120, 30), 0xFFFFFF, 0x808080, options);  // "标题"
     }
-  EXPECT_GT(opaque, 20);
+    int opaque = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 120; ++x) {
+        Gdiplus::ARGB p = 0;
+        canvas.getPixel(x, y, p);
+        if ((p >> 24) > 200) ++opaque;
+      }
+    EXPECT_GT(opaque, 20) << family;
+  }
 }
 
 TEST(ControlFont, DefaultsWithoutFont) {

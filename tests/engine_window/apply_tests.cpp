@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "skin/core/control_kit.h"
 #include "skin/core/frame.h"
 #include "skin/core/primitives.h"
 #include "skin/core/window_proc.h"
@@ -56,6 +57,35 @@ TEST(Registry, LaterWindowsAndTheirControlsMoveDownWhenOneIsDestroyed) {
   second.destroy();
   EXPECT_EQ(skin::skinRegistry.count(), 0);
   EXPECT_EQ(skin::registryIndexOf(nullptr), 0);
+}
+
+// See-through labels carry their window's index like recorded controls; after
+// a window before theirs closes they must name their own window, not the one
+// that moved into their old place (or none).
+TEST(Registry, SeeThroughLabelsFollowTheirWindowAfterAnEarlierOneCloses) {
+  auto label = [](HWND* made) {
+    return [made](HWND parent) {
+      *made = CreateWindowExA(WS_EX_TRANSPARENT, "Static", "label", WS_CHILD | WS_VISIBLE, 10, 40, 80, 16, parent,
+                              nullptr, nullptr, nullptr);
+    };
+  };
+  HWND labels[3] = {};
+  WindowSetup setups[3];
+  for (int i = 0; i < 3; ++i) setups[i].children = label(&labels[i]);
+  TestWindow first(setups[0]);
+  TestWindow second(setups[1]);
+  TestWindow third(setups[2]);
+  ASSERT_EQ(skin::skinRegistry.count(), 3);
+  ASSERT_EQ(intProp(labels[2], "Hw_FuID"), 3);
+
+  first.destroy();
+  ASSERT_EQ(skin::skinRegistry.count(), 2);
+  EXPECT_EQ(intProp(labels[1], "Hw_FuID"), intProp(second, "Hw_lbID"));
+  EXPECT_EQ(intProp(labels[2], "Hw_FuID"), intProp(third, "Hw_lbID"));
+  ASSERT_NE(skin::ownerOf(labels[1]), nullptr);
+  ASSERT_NE(skin::ownerOf(labels[2]), nullptr);
+  EXPECT_EQ(skin::ownerOf(labels[1])->hwnd, second.hwnd());
+  EXPECT_EQ(skin::ownerOf(labels[2])->hwnd, third.hwnd());
 }
 
 TEST(Apply, ASecondApplyChangesNothing) {
