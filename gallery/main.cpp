@@ -1,221 +1,40 @@
-// The skin gallery: one borderless window skinned with a background picture,
-// help and menu buttons and a bottom bar, holding a group of ordinary controls,
-// one page of skinned control kinds (pages.h) and the buttons that switch
-// pages. A page switch re-creates the window at the same place, so every page
-// is skinned the way a host program's window is: once, at its creation.
+// The skin gallery program.
 //
 // Command line (for tests and screenshots): --page N shows page N (0-based)
-// first; --still keeps everything still (no timers).
+// first; --still keeps everything still (no timers); --opaque starts with
+// opaque controls instead of see-through ones.
 #include <windows.h>
 
-#include <cstddef>
 #include <cstdlib>
 #include <string>
 
-#include "pages.h"
+#include "gallery.h"
 #include "skin/skin.h"
 
-namespace gallery::pictures {
-extern const unsigned char background_png[];
-extern const std::size_t background_png_size;
-extern const unsigned char badge_png[];
-extern const std::size_t badge_png_size;
-}  // namespace gallery::pictures
-
-namespace gallery {
 namespace {
 
-const char kClassName[] = "SkinGalleryWindow";
-const char kTitle[] = "\xc4\xa7\xb7\xbd\xc7\xbd\xc6\xa4\xb7\xf4\xd2\xfd\xc7\xe6\xd1\xdd\xca\xbe";  // "魔方墙皮肤引擎演示"
-const int kWidth = 1000;
-const int kHeight = 700;
-const int kOkButton = 101;
-const int kFirstPageButton = 200;  // + page number
-const UINT kSwitchPage = WM_APP + 20;  // wParam: page number
-
-HFONT uiFont = nullptr;
-int currentPage = 0;
-bool switchingPages = false;
-bool still = false;
-
-std::string picture(const unsigned char* data, std::size_t size) {
-  return std::string(reinterpret_cast<const char*>(data), size);
-}
-
-HWND child(HWND parent, const char* kind, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h,
-           int id = 0) {
-  return CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-}
-
-// The ordinary controls: two buttons, a check box, an edit and a list box.
-void createCommonControls(HWND parent, const RECT& area) {
-  int x = area.left + 10, y = area.top + 10, w = area.right - area.left - 20;
-  child(parent, "Static", "\xb3\xa3\xd3\xc3\xbf\xd8\xbc\xfe", SS_LEFT, WS_EX_TRANSPARENT, x, y, w, 16);  // "常用控件"
-  child(parent, "Button", "\xc8\xb7\xb6\xa8", BS_PUSHBUTTON | WS_TABSTOP, 0, x, y + 24, (w - 10) / 2, 28,
-        kOkButton);  // "确定"
-  child(parent, "Button", "\xc8\xa1\xcf\xfb", BS_PUSHBUTTON | WS_TABSTOP, 0, x + (w + 10) / 2, y + 24, (w - 10) / 2,
-        28);  // "取消"
-  HWND check = child(parent, "Button", "\xc6\xf4\xd3\xc3\xb6\xaf\xbb\xad\xd0\xa7\xb9\xfb",
-                     BS_AUTOCHECKBOX | WS_TABSTOP, 0, x, y + 62, w, 22);  // "启用动画效果"
-  SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
-  child(parent, "Edit", "\xd4\xda\xd5\xe2\xc0\xef\xca\xe4\xc8\xeb\xce\xc4\xd7\xd6", ES_AUTOHSCROLL | WS_TABSTOP,
-        WS_EX_CLIENTEDGE, x, y + 94, w, 24);  // "在这里输入文字"
-  HWND list = child(parent, "ListBox", "", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, x, y + 128, w, 150);
-  static const char* const kItems[] = {
-      "\xb5\xda\xd2\xbb\xcf\xee", "\xb5\xda\xb6\xfe\xcf\xee", "\xb5\xda\xc8\xfd\xcf\xee",  // 第一项 第二项 第三项
-      "\xb5\xda\xcb\xc4\xcf\xee",                                                          // 第四项
-  };
-  for (const char* item : kItems) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-  SendMessageA(list, LB_SETCURSEL, 0, 0);
-}
-
-BOOL CALLBACK setFont(HWND control, LPARAM font) {
-  SendMessageA(control, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
-  return TRUE;
-}
-
-void skinGallery(HWND window) {
-  skin::SkinOptions options;
-  options.drawCaption = true;  // given explicitly: the caption buttons get tooltips
-  options.helpButton = true;
-  options.menuButton = true;
-  options.backgroundPicture = picture(pictures::background_png, pictures::background_png_size);
-  options.pictureMode = 0;
-  options.bottomBarHeight = 25;
-  const COLORREF white = RGB(255, 255, 255);
-  options.bottomBarItems = std::vector<skin::BottomBarItem>{
-      {200, "\xc4\xa7\xb7\xbd\xc7\xbd\xc6\xa4\xb7\xf4\xd2\xfd\xc7\xe6",  // "魔方墙皮肤引擎"
-       picture(pictures::badge_png, pictures::badge_png_size), white},
-      {-1, "\xcb\xab\xbb\xf7\xb1\xea\xcc\xe2\xc0\xb8\xbf\xc9\xd7\xee\xb4\xf3\xbb\xaf", {}, white},  // "双击标题栏可最大化"
-      {120, "\xb0\xe6\xb1\xbe 1.0", {}, white},  // "版本 1.0"
-  };
-  skin::applySkin(window, options);
-}
-
-// One push button per page, the current one disabled.
-void createPageButtons(HWND parent, const RECT& area) {
-  int x = area.left + 10, y = area.top, w = area.right - area.left - 20;
-  child(parent, "Static", "\xd2\xb3\xc3\xe6", SS_LEFT, WS_EX_TRANSPARENT, x, y, w, 16);  // "页面"
-  for (int page = 0; page < kPageCount; ++page) {
-    DWORD style = BS_PUSHBUTTON | WS_TABSTOP | (page == currentPage ? WS_DISABLED : 0);
-    child(parent, "Button", kPages[page].title, style, 0, x, y + 24 + page * 36, w, 28, kFirstPageButton + page);
-  }
-}
-
-void onCreate(HWND window) {
-  // Left: the ordinary controls and the page buttons; right: the current page.
-  createCommonControls(window, RECT{6, 32, 226, 320});
-  createPageButtons(window, RECT{6, 330, 226, 640});
-  kPages[currentPage].create(window, RECT{230, 32, kWidth - 6, kHeight - 34});
-  EnumChildWindows(window, setFont, reinterpret_cast<LPARAM>(uiFont));
-  skinGallery(window);
-}
-
-HWND createGallery(int x, int y, int show) {
-  HWND window = CreateWindowExA(0, kClassName, kTitle, WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, x, y, kWidth,
-                                kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!window) return nullptr;
-  ShowWindow(window, show);
-  UpdateWindow(window);
-  return window;
-}
-
-// The window goes and comes back at the same place with the other page.
-void switchPage(HWND window, int page) {
-  if (page < 0 || page >= kPageCount || page == currentPage) return;
-  RECT place = {};
-  GetWindowRect(window, &place);
-  currentPage = page;
-  switchingPages = true;
-  DestroyWindow(window);
-  switchingPages = false;
-  if (!createGallery(place.left, place.top, SW_SHOWNORMAL)) PostQuitMessage(1);
-}
-
-LRESULT CALLBACK galleryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE:
-      onCreate(window);
-      return 0;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kOkButton && HIWORD(wParam) == BN_CLICKED) {
-        std::string title = std::string(kTitle) + " - " + "\xd2\xd1\xc8\xb7\xb6\xa8";  // "已确定"
-        SetWindowTextA(window, title.c_str());
-      }
-      if (LOWORD(wParam) >= kFirstPageButton && LOWORD(wParam) < kFirstPageButton + kPageCount &&
-          HIWORD(wParam) == BN_CLICKED)
-        PostMessageA(window, kSwitchPage, LOWORD(wParam) - kFirstPageButton, 0);  // not from inside the click
-      return 0;
-    case kSwitchPage:
-      switchPage(window, static_cast<int>(wParam));
-      return 0;
-    case WM_DESTROY:
-      if (!switchingPages) PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
-}
-
-// --page N and --still.
-void readCommandLine() {
+gallery::Settings readCommandLine() {
+  gallery::Settings settings;
   for (int i = 1; i < __argc; ++i) {
     std::string argument = __argv[i];
-    if (argument == "--still") still = true;
-    if (argument == "--page" && i + 1 < __argc) {
-      int page = std::atoi(__argv[++i]);
-      if (page >= 0 && page < kPageCount) currentPage = page;
-    }
+    if (argument == "--still") settings.still = true;
+    if (argument == "--opaque") settings.seeThrough = false;
+    if (argument == "--page" && i + 1 < __argc) settings.page = std::atoi(__argv[++i]);
   }
+  return settings;
 }
 
 }  // namespace
 
-const Page kPages[] = {
-    {"\xb0\xb4\xc5\xa5\xd3\xeb\xb1\xe0\xbc\xad", createButtonsAndEditsPage},  // "按钮与编辑"
-    {"\xc1\xd0\xb1\xed\xd3\xeb\xca\xd3\xcd\xbc", createListPage},             // "列表与视图"
-    {"\xbb\xac\xbf\xe9\xd3\xeb\xbd\xf8\xb6\xc8", createBarPage},              // "滑块与进度"
-};
-const int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
-
-bool stillMode() { return still; }
-
-void createButtonsAndEditsPage(HWND parent, const RECT& area) {
-  createButtonPage(parent, RECT{area.left, area.top, area.right, area.top + 218});
-  createEditPage(parent, RECT{area.left, area.top + 218, area.right, area.bottom});
-}
-
-}  // namespace gallery
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-  using namespace gallery;
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
   skin::startEngine();
-  skin::setControlOptions(true, 160);  // see-through controls over the background
-
-  uiFont = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "\xcb\xce\xcc\xe5");  // "宋体"
-
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_DBLCLKS;  // a caption double click maximises
-  windowClass.lpfnWndProc = galleryProc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(0x81));
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExA(&windowClass);
-
-  readCommandLine();
-  int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  if (!createGallery(x, y, show == SW_SHOWDEFAULT ? SW_SHOWNORMAL : show)) return 1;
-
+  if (!gallery::createGallery(readCommandLine(), CW_USEDEFAULT, CW_USEDEFAULT,
+                              show == SW_SHOWDEFAULT ? SW_SHOWNORMAL : show))
+    return 1;
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-  DeleteObject(uiFont);
   return static_cast<int>(message.wParam);
 }

@@ -1,0 +1,22 @@
+// The gallery window, for the gallery program and for programs that drive it
+// in-process (the soak run).
+#pragma once
+
+#include <windows.h>
+
+namespace gallery {
+
+struct Settings {
+  int page = 0;             // 0-based page (pages.h)
+  bool seeThrough = true;   // see-through controls (else opaque ones)
+  bool still = false;       // no timers move anything
+};
+
+// Creates and shows the gallery window (the engine must be started). x and y
+// CW_USEDEFAULT: centred on the screen. Null when it cannot be created.
+HWND createGallery(const Settings& settings, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int show = SW_SHOWNORMAL);
+
+// Whether closing the gallery ends the message loop (on by default).
+void setQuitOnClose(bool quit);
+
+}  // namespace gallery
