@@ -165,6 +165,7 @@ const Page kPages[] = {
     {"\xb0\xb4\xc5\xa5\xd3\xeb\xb1\xe0\xbc\xad", createButtonsAndEditsPage},  // "按钮与编辑"
     {"\xc1\xd0\xb1\xed\xd3\xeb\xca\xd3\xcd\xbc", createListPage},             // "列表与视图"
     {"\xbb\xac\xbf\xe9\xd3\xeb\xbd\xf8\xb6\xc8", createBarPage},              // "滑块与进度"
+    {"\xb9\xa4\xbe\xdf\xc0\xb8", createToolbarPage},                              // "工具栏"
 };
 const int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
 

@@ -30,6 +30,10 @@ void createTrackbarGroup(HWND parent, const RECT& area);
 // button style.
 void createUpDownGroup(HWND parent, const RECT& area);
 
+// A toolbar with icons, separators, check and drop-down buttons and a combo
+// box and an edit on it; a second toolbar in list layout.
+void createToolbarPage(HWND parent, const RECT& area);
+
 struct Page {
   const char* title;  // the page button's caption
   void (*create)(HWND parent, const RECT& area);
