@@ -31,9 +31,9 @@ std::string utf8(const std::string& ansi);
 class Gallery {
  public:
   ~Gallery();
-  // Starts skingallery.exe --still --page N and waits for its window; false
-  // with a reason on failure.
-  bool start(int page, std::string& error);
+  // Starts skingallery.exe --still --page N (with --opaque: opaque controls)
+  // and waits for its window; false with a reason on failure.
+  bool start(int page, bool opaque, std::string& error);
   // Closes the gallery and waits for its process to end.
   void close();
 

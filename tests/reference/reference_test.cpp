@@ -62,7 +62,8 @@ const char kCancel[] = "\xc8\xa1\xcf\xfb";                  // "取消"
 
 struct PageStates {
   int page;
-  std::vector<State> states;  // each one's picture: pictures/page<N>-<name>.png
+  std::vector<State> states;  // each one's picture: pictures/page<N>[-opaque]-<name>.png
+  bool opaque = false;        // the gallery with opaque controls (--opaque)
 };
 
 // One line per gallery page. Page 0: edit 1 is "单行编辑框", combo 2 "下拉列表".
@@ -70,12 +71,15 @@ const PageStates kPageStates[] = {
     {0, {rest(), hot(button(kPlain)), hot(imageButton(kCancel), "image-hot"), focused(edit(1)), dropped(combo(2))}},
     {1, {rest()}},
     {2, {rest()}},
+    {3, {rest()}},
+    {0, {rest()}, true},
 };
 
 struct Case {
   int page;
   State state;
-  std::string name() const { return "page" + std::to_string(page) + "-" + state.name; }
+  bool opaque;
+  std::string name() const { return "page" + std::to_string(page) + (opaque ? "-opaque-" : "-") + state.name; }
 };
 
 void PrintTo(const Case& test, std::ostream* out) { *out << test.name(); }
@@ -83,7 +87,7 @@ void PrintTo(const Case& test, std::ostream* out) { *out << test.name(); }
 std::vector<Case> allCases() {
   std::vector<Case> cases;
   for (const PageStates& page : kPageStates)
-    for (const State& state : page.states) cases.push_back(Case{page.page, state});
+    for (const State& state : page.states) cases.push_back(Case{page.page, state, page.opaque});
   return cases;
 }
 
@@ -226,7 +230,7 @@ TEST_P(GalleryLook, MatchesReference) {
   parkMouse();  // nothing hovered while the gallery starts
   Gallery gallery;
   std::string error;
-  ASSERT_TRUE(gallery.start(test.page, error)) << error;
+  ASSERT_TRUE(gallery.start(test.page, test.opaque, error)) << error;
 
   // Long enough a stillness to see the end of a hover fade (9 blends, 20 ms
   // apart) and any late repaint; the caret's blinking is masked.
