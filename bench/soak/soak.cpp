@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "gallery.h"
+#include "pages.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/properties.h"
 #include "skin/skin.h"
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
   Plan plan = shortRun ? Plan{8, 2400, 24, 8} : Plan{20, 100000, 1000, 100};
   skin::startEngine();
   gallery::setQuitOnClose(false);
-  const int pages = 3;
+  const int pages = gallery::kPageCount;
   std::printf("soak: %s run, %d cycles\n", shortRun ? "short" : "long", plan.cycles);
   // Memory is compared from the end of the first round over every page in
   // both modes: before it, each new page still loads what it draws with.
