@@ -242,7 +242,7 @@ int finish(int code) {
 int main(int argc, char** argv) {
   if (const char* log = std::getenv("CW_LOG_FILE"); log && *log) std::freopen(log, "w", stdout);
   bool shortRun = argc > 1 && std::strcmp(argv[1], "--short") == 0;
-  Plan plan = shortRun ? Plan{8, 2400, 24, 8} : Plan{20, 100000, 1000, 100};
+  Plan plan = shortRun ? Plan{10, 2000, 20, 10} : Plan{20, 100000, 1000, 100};
   skin::startEngine();
   gallery::setQuitOnClose(false);
   const int pages = gallery::kPageCount;
