@@ -1,8 +1,155 @@
-// Progress bars.
+// Progress bars: apply routine, window procedure and painter.
 #include "skin/controls/progress.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "skin/core/control_kit.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
+#include "skin/core/properties.h"
+#include "skin/core/shared_ops.h"
+#include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
 
-void ApplyProgressSkin(int, HWND) {}
+namespace {
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr COLORREF kBlack = 0x00000000;
+
+// A bar thinner than this (along or across) would ask for an empty or
+// negative rounded rectangle; none is drawn.
+constexpr int kThinnestBar = 3;
+
+int truncated(double value) {
+  if (!(value == value)) return 0;  // NaN
+  return static_cast<int>(std::clamp(value, -1.0e7, 1.0e7));
+}
+
+// The bar (x, y, width, height) and the end point of its gradient.
+struct Bar {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  Gdiplus::PointF gradientEnd;
+};
+
+// The bar for position `position` of low..high in a w x h control; false when
+// none is drawn. The fill is (position - low) / (high - low) of the length, so
+// a range that does not start at 0 fills from its own low bound; an empty
+// range (low = high) has no fill.
+bool barFor(int w, int h, bool vertical, int position, int low, int high, Bar& bar) {
+  double span = static_cast<double>(high) - low;
+  if (span == 0) return false;
+  double done = static_cast<double>(position) - low;
+  if (vertical) {
+    double step = h / span;
+    bar.height = truncated(done * step);
+    bar.width = w;
+    bar.y = truncated(h - step * done);
+    bar.gradientEnd = makePoint(static_cast<float>(w - 1), static_cast<float>(bar.y));
+  } else {
+    double step = w / span;
+    bar.width = truncated(done * step);
+    bar.height = h;
+    bar.gradientEnd = makePoint(0, static_cast<float>(h - 1));
+  }
+  return bar.width >= kThinnestBar && bar.height >= kThinnestBar;
+}
+
+void drawPanel(GraphicsObj& graphics, int w, int h, bool vertical) {
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  PathObj outline;
+  outline.create();
+  addRoundedRect(outline, 0, 0, fw - 1, fh - 1, 5);
+  PenObj pen;
+  pen.create(argbFromColour(kBlack, 50), 1.0f);
+  graphics.drawPath(pen, outline);
+  PathObj body;
+  body.create();
+  addRoundedRect(body, 1, 1, fw - 2, fh - 2, 1);
+  LinearGradientBrushObj gradient;
+  gradient.create(makePoint(0, 0), vertical ? makePoint(fw - 1, 0) : makePoint(0, fh - 1),
+                  argbFromColour(kWhite, 160), argbFromColour(kBlack, 30));
+  graphics.fillPath(gradient, body);
+}
+
+void drawBar(GraphicsObj& graphics, const Bar& bar) {
+  float x = static_cast<float>(bar.x), y = static_cast<float>(bar.y);
+  PathObj path;
+  path.create();
+  addRoundedRect(path, x + 1, y + 1, static_cast<float>(bar.width - 3), static_cast<float>(bar.height - 3), 3);
+  LinearGradientBrushObj gradient;
+  gradient.create(makePoint(x, y), bar.gradientEnd, argbFromColour(kWhite, 90), argbFromColour(accentColour, 255));
+  graphics.fillPath(gradient, path);
+  PenObj pen;
+  pen.create(argbFromColour(accentColour, 150), 1.0f);
+  graphics.drawPath(pen, path);
+}
+
+void repaint(HWND window) { PaintProgress(propInt(window, prop::kOwnerIndex), propInt(window, prop::kRecordIndex)); }
+
+LRESULT onPaint(HWND window) {
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  repaint(window);
+  EndPaint(window, &ps);
+  return 0;
+}
+
+}  // namespace
+
+ProgressRecord* progressRecordOf(HWND window) { return recordOf(window, &SkinRecord::progressRecords); }
+
+void ApplyProgressSkin(int skinIndex, HWND parent) {
+  if (!skinChildControls) return;
+  forEachChildOfClass(parent, PROGRESS_CLASSA, [&](HWND bar) {
+    subclassControl(skinIndex, bar, &SkinRecord::progressRecords, ProgressWindowProc, [&](ProgressRecord& record) {
+      record.vertical = (GetWindowLongPtrA(bar, GWL_STYLE) & PBS_VERTICAL) ? 1 : 0;
+    });
+  });
+}
+
+void PaintProgress(int skinIndex, int progressIndex) {
+  ProgressRecord* record = recordAt(skinIndex, progressIndex, &SkinRecord::progressRecords);
+  if (!record || !record->hwnd) return;
+  HWND control = record->hwnd;
+  SeeThroughImage image(control, SeeThroughImage::Area::Window);
+  if (!image) return;
+  int w = image.width(), h = image.height();
+  bool vertical = record->vertical != 0;
+  GraphicsObj& graphics = image.canvas().graphics();
+  drawPanel(graphics, w, h, vertical);
+  int position = static_cast<int>(SendMessageA(control, PBM_GETPOS, 0, 0));
+  PBRANGE range = {};
+  SendMessageA(control, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+  Bar bar;
+  if (barFor(w, h, vertical, position, range.iLow, range.iHigh, bar)) drawBar(graphics, bar);
+  image.copyBack(true);
+  image.show();
+}
+
+LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOVE:
+      repaint(window);
+      break;
+    case WM_PAINT:
+      return onPaint(window);
+    case WM_ERASEBKGND:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return 1;
+    case WM_WINDOWPOSCHANGING:
+      MarkParentForRelayout(window);
+      break;
+    case WM_NCPAINT:
+      repaint(window);
+      return 1;
+  }
+  return passOnToPrevious(window, message, wParam, lParam);
+}
 
 }  // namespace skin

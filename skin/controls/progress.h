@@ -1,4 +1,7 @@
-// Progress bars.
+// Progress bars: the control keeps its behaviour; the skin draws a rounded
+// panel with a soft gradient and, over it, a rounded bar running into the
+// accent colour. Horizontal bars fill from the left, vertical ones from the
+// bottom.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +15,18 @@ struct ProgressRecord {
   int vertical = 0;
 };
 
-// Skins every progress bar that is a direct child of `parent`.
+// Skins every progress bar that is a direct child of `parent` (nothing when
+// skinChildControls is 0).
 void ApplyProgressSkin(int skinIndex, HWND parent);
+
+// The subclass procedure.
+LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Renders progress bar `progressIndex` of skinned window `skinIndex` over what
+// lies behind it, puts it on screen and into the window's back buffer.
+void PaintProgress(int skinIndex, int progressIndex);
+
+// The progress bar's record, or null.
+ProgressRecord* progressRecordOf(HWND window);
 
 }  // namespace skin

@@ -1,0 +1,170 @@
+// Paint cost of a skinned trackbar and a skinned progress bar against the same
+// controls painting themselves in an unskinned window, measured side by side.
+//
+//   bars_bench.exe [rounds]     (default 300 paints per control and side, in
+//                                five batches; the fastest batch counts)
+//
+// A paint is RedrawWindow with invalidate, erase, frame and update-now: the
+// whole control painted synchronously (skinned: its non-client paint and its
+// WM_PAINT each render it).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "skin/controls/progress.h"
+#include "skin/controls/trackbar.h"
+#include "skin/skin.h"
+#include "bench/support/bench_clock.h"
+
+namespace {
+
+const char* hostClass() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "BarsBenchHost";
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return "BarsBenchHost";
+}
+
+// The controls measured, one set per window.
+struct Controls {
+  HWND window = nullptr;
+  HWND trackbar = nullptr;
+  HWND verticalTrackbar = nullptr;
+  HWND progress = nullptr;
+  HWND verticalProgress = nullptr;
+};
+
+HWND child(HWND parent, const char* cls, DWORD style, int x, int y, int w, int h) {
+  return CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND trackbar(HWND parent, DWORD style, int x, int y, int w, int h) {
+  HWND bar = child(parent, TRACKBAR_CLASSA, style | TBS_AUTOTICKS | TBS_ENABLESELRANGE, x, y, w, h);
+  SendMessageA(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
+  SendMessageA(bar, TBM_SETTICFREQ, 10, 0);
+  SendMessageA(bar, TBM_SETSEL, FALSE, MAKELPARAM(20, 70));
+  SendMessageA(bar, TBM_SETPOS, TRUE, 45);
+  return bar;
+}
+
+HWND progress(HWND parent, DWORD style, int x, int y, int w, int h) {
+  HWND bar = child(parent, PROGRESS_CLASSA, style, x, y, w, h);
+  SendMessageA(bar, PBM_SETRANGE32, 0, 100);
+  SendMessageA(bar, PBM_SETPOS, 60, 0);
+  return bar;
+}
+
+Controls makeWindow(int x, bool skinned) {
+  Controls c;
+  c.window = CreateWindowExA(0, hostClass(), "bench", WS_POPUP, x, 0, 420, 360, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  c.trackbar = trackbar(c.window, TBS_HORZ, 20, 40, 300, 36);
+  c.verticalTrackbar = trackbar(c.window, TBS_VERT, 340, 40, 40, 280);
+  c.progress = progress(c.window, 0, 20, 100, 300, 20);
+  c.verticalProgress = progress(c.window, PBS_VERTICAL, 20, 140, 24, 180);
+  if (skinned) {
+    skin::SkinOptions options;
+    options.backgroundColour = RGB(40, 90, 150);
+    options.backgroundAlpha = 255;
+    skin::applySkin(c.window, options);
+  }
+  ShowWindow(c.window, SW_SHOWNOACTIVATE);
+  UpdateWindow(c.window);
+  bench::pump();
+  return c;
+}
+
+// Seconds per paint of `control`.
+double timePaints(HWND control, int rounds) {
+  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW;
+  for (int i = 0; i < 10; ++i) RedrawWindow(control, nullptr, nullptr, flags);  // warm up
+  bench::pump();
+  double start = bench::nowMs();
+  for (int i = 0; i < rounds; ++i) RedrawWindow(control, nullptr, nullptr, flags);
+  GdiFlush();
+  double elapsed = bench::nowMs() - start;
+  bench::pump();
+  return elapsed / 1000.0 / rounds;
+}
+
+// Milliseconds per call of one painter (one render, no window messages).
+template <class Paint>
+double timePainter(Paint paint, int rounds) {
+  double best = 1e9;
+  for (int batch = 0; batch < 5; ++batch) {
+    double start = bench::nowMs();
+    for (int i = 0; i < rounds / 5 + 1; ++i) paint();
+    GdiFlush();
+    best = std::min(best, (bench::nowMs() - start) / (rounds / 5 + 1));
+    bench::pump();
+  }
+  return best;
+}
+
+int propInt(HWND window, const char* name) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 300;
+  if (rounds < 1) rounds = 300;
+  INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&classes);
+  skin::startEngine();
+  skin::setControlOptions(true, 160);
+  Controls plain = makeWindow(0, false);
+  Controls skinned = makeWindow(430, true);
+
+  struct Row {
+    const char* name;
+    HWND plain;
+    HWND skinned;
+  };
+  const Row rows[] = {
+      {"trackbar 300 x 36", plain.trackbar, skinned.trackbar},
+      {"vertical trackbar 40 x 280", plain.verticalTrackbar, skinned.verticalTrackbar},
+      {"progress bar 300 x 20", plain.progress, skinned.progress},
+      {"vertical progress bar 24 x 180", plain.verticalProgress, skinned.verticalProgress},
+  };
+  std::printf("%d paints per control and side (trackbar panel on)\n", rounds);
+  std::printf("%-32s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+  for (const Row& row : rows) {
+    // Five interleaved batches per side, so both sides see the same machine
+    // state; the fastest batch of each counts (the least disturbed by load).
+    int batch = rounds / 5 + 1;
+    double plainTime = 1e9;
+    double skinnedTime = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      plainTime = std::min(plainTime, timePaints(row.plain, batch));
+      skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch));
+    }
+    std::printf("%-32s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000, skinnedTime / plainTime);
+  }
+  // One render each, called directly: a paint above renders twice (its
+  // non-client paint and its WM_PAINT).
+  int owner = propInt(skinned.trackbar, "Hw_FuID");
+  int trackbarIndex = propInt(skinned.trackbar, "Hw_lbID");
+  int progressIndex = propInt(skinned.progress, "Hw_lbID");
+  std::printf("PaintTrackbar, 300 x 36: %.3f ms; PaintProgress, 300 x 20: %.3f ms\n",
+              timePainter([&] { skin::PaintTrackbar(owner, trackbarIndex); }, rounds),
+              timePainter([&] { skin::PaintProgress(owner, progressIndex); }, rounds));
+  std::fflush(stdout);
+  DestroyWindow(skinned.window);
+  DestroyWindow(plain.window);
+  bench::pump();
+  return 0;
+}
