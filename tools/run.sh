@@ -34,6 +34,7 @@ fi
 
 source "$here/xsession.sh"
 trap cw_session_stop EXIT
+trap 'exit 130' INT TERM
 cw_session_start
 shot="$CW_ROOT/build/run-$what-$arch.png"
 delay="${CW_SHOT_DELAY:-15}"
