@@ -56,7 +56,7 @@ apt_update() {
 apt_install() {
   apt_update
   step "apt-get install $*" $SUDO env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "$@"
+    apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "$@"
 }
 
 # --- Build and test tools -------------------------------------------------
@@ -190,7 +190,7 @@ else
       changed=1
     fi
   done
-  printf '#!/bin/sh\nexec %s -0 %s %s "$@"\n' "$qemu" "$lib/wine/wine" "$lib/wine/wine32.elf" >"$work/wine"
+  printf '#!/bin/sh\nexec "%s" -0 "%s" "%s" "$@"\n' "$qemu" "$lib/wine/wine" "$lib/wine/wine32.elf" >"$work/wine"
   if ! cmp -s "$work/wine" "$lib/wine/wine"; then
     cp "$work/wine" "$lib/wine/wine.tmp" && chmod 755 "$lib/wine/wine.tmp" &&
       mv -f "$lib/wine/wine.tmp" "$lib/wine/wine" || fail "writing $lib/wine/wine"
