@@ -8,7 +8,10 @@
 set -euo pipefail
 here="$(dirname "${BASH_SOURCE[0]}")"
 "$here/setup.sh"
+echo "== set-up took $SECONDS s"
+start=$SECONDS
 "$here/build.sh"
+echo "== build took $((SECONDS - start)) s"
 source "$here/env.sh"
 source "$here/xsession.sh"
 trap cw_session_stop EXIT
@@ -26,6 +29,7 @@ for arch in 64 32; do
   cw_session_stop
   echo "== ${arch}-bit tests took $((SECONDS - start)) s"
 done
+echo "== test.sh took $SECONDS s in all"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "test: FAILED in ${failed[*]}" >&2
   exit 1
