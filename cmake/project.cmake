@@ -29,19 +29,34 @@ function(cw_embed_files)
     VERBATIM)
 endfunction()
 
-# A test program run by ctest under wine64 (through tools/wine-test.sh, the
+# A test program run by ctest under Wine (through tools/wine-test.sh, the
 # crosscompiling emulator). DESKTOP WxH runs it inside a Wine virtual desktop
 # of that size, so GetSystemMetrics(SM_CXSCREEN/SM_CYSCREEN) report it.
-#   cw_add_wine_test(NAME n TARGET t [DESKTOP 1920x1080] [TIMEOUT s] [ARGS ...])
+# The 64-bit tree registers every test. The 32-bit tree (the product's build)
+# registers only the tests marked ALSO_32, run by the 32-bit Wine loader, which
+# may be emulated and several times slower: keep long runs 64-bit only, if
+# need be with ARGS_32, the arguments there instead of ARGS.
+#   cw_add_wine_test(NAME n TARGET t [ALSO_32] [DESKTOP 1920x1080] [TIMEOUT s]
+#                    [ARGS ...] [ARGS_32 ...])
 function(cw_add_wine_test)
-  cmake_parse_arguments(T "" "NAME;TARGET;DESKTOP;TIMEOUT" "ARGS" ${ARGN})
-  add_test(NAME ${T_NAME} COMMAND ${T_TARGET} ${T_ARGS})
+  cmake_parse_arguments(T "ALSO_32" "NAME;TARGET;DESKTOP;TIMEOUT" "ARGS;ARGS_32" ${ARGN})
   set(env "CW_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
-  if(T_DESKTOP)
-    list(APPEND env "WINE_DESKTOP=${T_DESKTOP}")
-  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
+  endif()
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    if(NOT T_ALSO_32)
+      return()
+    endif()
+    list(APPEND env "CW_WINE_ARCH=32")
+    if(DEFINED T_ARGS_32)
+      set(T_ARGS ${T_ARGS_32})
+    endif()
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_TARGET} ${T_ARGS})
+  if(T_DESKTOP)
+    list(APPEND env "WINE_DESKTOP=${T_DESKTOP}")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
 endfunction()

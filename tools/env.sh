@@ -6,11 +6,38 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEARCH=win64
 # No Mono/Gecko install prompts and no desktop menu entries in the project prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# ANSI code page 936 for the program's Chinese texts.
-export LANG=zh_CN.UTF-8
-export LC_ALL=zh_CN.UTF-8
-CW_WINE=/usr/lib/wine/wine64
-[ -x "$CW_WINE" ] || CW_WINE="$(command -v wine64 || command -v wine || echo wine64)"
-CW_WINESERVER=/usr/lib/wine/wineserver
-[ -x "$CW_WINESERVER" ] || CW_WINESERVER="$(command -v wineserver || echo wineserver)"
-export CW_WINE CW_WINESERVER
+# The emulated 32-bit Wine loader that setup.sh makes where the machine cannot
+# run 32-bit Linux programs itself.
+CW_WINE32_DIR="$CW_ROOT/build/wine32"
+
+# ANSI code page 936 for the program's Chinese texts. Until setup.sh has
+# generated zh_CN.UTF-8, naming it would only make bash and perl warn.
+cw_env_locale() {
+  if locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+    export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  elif [ "${LC_ALL:-}" = zh_CN.UTF-8 ] || [ "${LANG:-}" = zh_CN.UTF-8 ]; then
+    export LANG=C.UTF-8
+    unset LC_ALL
+  fi
+}
+
+# The Wine programs, looked up again by setup.sh once it has installed them.
+#   CW_WINE        64-bit loader, starts the x86_64 build
+#   CW_WINE32      a wine64 with a working 32-bit loader beside it: starts the
+#                  i686 build and makes the prefix (so that syswow64 is filled)
+#   CW_WINESERVER  the wineserver
+cw_find_wine() {
+  CW_WINE=/usr/lib/wine/wine64
+  [ -x "$CW_WINE" ] || CW_WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+  CW_WINESERVER=/usr/lib/wine/wineserver
+  [ -x "$CW_WINESERVER" ] || CW_WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
+  if [ -x "$CW_WINE32_DIR/lib/wine/wine64" ]; then
+    CW_WINE32="$CW_WINE32_DIR/lib/wine/wine64"
+  else
+    CW_WINE32="$CW_WINE"
+  fi
+  export CW_WINE CW_WINE32 CW_WINESERVER
+}
+
+cw_env_locale
+cw_find_wine

@@ -18,8 +18,10 @@ cw_session_start() {
 }
 cw_session_stop() {
   "$CW_WINESERVER" -k >/dev/null 2>&1 || true
+  timeout 30 "$CW_WINESERVER" -w >/dev/null 2>&1 || true
   if [ -n "$cw_xvfb_pid" ]; then
     kill "$cw_xvfb_pid" 2>/dev/null || true
     wait "$cw_xvfb_pid" 2>/dev/null || true
+    cw_xvfb_pid=""
   fi
 }
