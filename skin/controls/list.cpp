@@ -329,36 +329,43 @@ LRESULT onPaint(HWND window, ListRecord& record, const Message& m) {
 
 // --- Frame.
 
-void strokeRect(GraphicsObj& graphics, Gdiplus::ARGB colour, float width, float x, float y, float w, float h) {
-  PenObj pen;
-  pen.create(colour, width);
-  graphics.drawRectangle(pen, x, y, w, h);
+// A border line `width` pixels wide along the edge of a w x h image: what a
+// pen of that width draws along the rectangle inset by width - 1, corners
+// blended once.
+void drawOutline(DibCanvas& canvas, int w, int h, int width, COLORREF colour, int alpha) {
+  canvas.blend({0, 0, w, width}, colour, alpha);
+  canvas.blend({0, h - width, w, h}, colour, alpha);
+  canvas.blend({0, width, width, h - width}, colour, alpha);
+  canvas.blend({w - width, width, w, h - width}, colour, alpha);
 }
 
 // The ring around the client area: white (translucent in transparent-controls
-// mode) and the border line of the state.
+// mode) and the border line of the state: 1 pixel, or 2 for the hot look with
+// hover tracking (a 2-pixel pen along the rectangle inset by one).
 void drawFrameRing(DibCanvas& canvas, const RECT& client, int w, int h, bool hot, bool focused) {
   int alpha = transparentControls ? controlAlpha : 255;
   canvas.blend({0, 0, w, client.top}, kWhite, alpha);
   canvas.blend({0, client.bottom, w, h}, kWhite, alpha);
   canvas.blend({0, client.top, client.left, client.bottom}, kWhite, alpha);
   canvas.blend({client.right, client.top, w, client.bottom}, kWhite, alpha);
-  GraphicsObj& graphics = canvas.graphics();
-  float fw = static_cast<float>(w), fh = static_cast<float>(h);
   if (hot && hoverTracking)
-    strokeRect(graphics, argbFromColour(accentColour, 200), 2.0f, 1, 1, fw - 2, fh - 2);
+    drawOutline(canvas, w, h, 2, accentColour, 200);
   else if (!hot && !focused)
-    strokeRect(graphics, argbFromColour(kBlack, 90), 1.0f, 0, 0, fw - 1, fh - 1);
+    drawOutline(canvas, w, h, 1, kBlack, 90);
   else
-    strokeRect(graphics, argbFromColour(accentColour, 200), 1.0f, 0, 0, fw - 1, fh - 1);
-  canvas.finish();
-  // The client area is the control's own: keyed out.
-  canvas.blend(client, kKeyColour, 255);
+    drawOutline(canvas, w, h, 1, accentColour, 200);
 }
 
-// The real scroll bars lie under the simulated ones, which the frame must not
-// paint over (on screen or in the back buffer): keyed out.
-void keyOutRealBars(DibCanvas& canvas, HWND window) {
+// What of the window rectangle is not the frame's: the client area (the
+// control's own) and the real scroll bars, which lie under the simulated ones.
+struct FrameHoles {
+  RECT rects[3] = {};
+  int count = 0;
+};
+
+FrameHoles frameHoles(HWND window, const RECT& client) {
+  FrameHoles holes;
+  holes.rects[holes.count++] = client;
   LONG_PTR style = styleOf(window);
   RECT outer = windowRect(window);
   for (LONG id : {OBJID_VSCROLL, OBJID_HSCROLL}) {
@@ -368,8 +375,37 @@ void keyOutRealBars(DibCanvas& canvas, HWND window) {
     if (!GetScrollBarInfo(window, id, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) continue;
     RECT bar = info.rcScrollBar;
     OffsetRect(&bar, -outer.left, -outer.top);
-    canvas.blend(bar, kKeyColour, 255);
+    holes.rects[holes.count++] = bar;
   }
+  return holes;
+}
+
+void excludeHoles(HDC dc, const FrameHoles& holes, int dx, int dy) {
+  for (int i = 0; i < holes.count; ++i) {
+    const RECT& r = holes.rects[i];
+    ExcludeClipRect(dc, r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+  }
+}
+
+// The ring onto the control's window device context and into the window's
+// back buffer at the control's place, the holes clipped away. (Clipped plain
+// copies give what keyed ones would, at a fraction of TransparentBlt's cost
+// under Wine.)
+void showFrame(HWND window, const SeeThroughImage& image, const FrameHoles& holes) {
+  int w = image.width(), h = image.height();
+  WindowDc dc(window, GetWindowDC(window));
+  if (dc.get()) {
+    excludeHoles(dc.get(), holes, 0, 0);
+    BitBlt(dc.get(), 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
+  }
+  SkinRecord* skin = ownerOf(window);
+  if (!skin || !skin->backBuffer) return;
+  HDC back = skin->backBuffer.dc();
+  RECT place = rectInTopLevel(window);
+  int saved = SaveDC(back);
+  excludeHoles(back, holes, place.left, place.top);
+  BitBlt(back, place.left, place.top, w, h, image.dc(), 0, 0, SRCCOPY);
+  RestoreDC(back, saved);
 }
 
 }  // namespace
@@ -413,17 +449,15 @@ void PaintListFrame(int skinIndex, int listIndex, std::optional<bool> hot, std::
   ListRecord* record = recordAt(skinIndex, listIndex, &SkinRecord::listRecords);
   if (!record || !record->hwnd) return;
   HWND window = record->hwnd;
-  // A combo list or a borderless control would be keyed out whole: no frame.
+  // A combo list or a borderless control has no frame at all.
   if (className(window) == "ComboLBox" || borderKind(window) == 0) return;
   SeeThroughImage image(window, SeeThroughImage::Area::Window);
   if (!image) return;
   RECT client = clientAreaInWindow(window);
-  DibCanvas& canvas = image.canvas();
-  drawFrameRing(canvas, client, image.width(), image.height(), hot.value_or(record->hot != 0),
+  drawFrameRing(image.canvas(), client, image.width(), image.height(), hot.value_or(record->hot != 0),
                 focused.value_or(record->focused != 0));
-  keyOutRealBars(canvas, window);
-  image.show(nullptr, true, &client);
-  image.copyBack(true, true);
+  image.finish();
+  showFrame(window, image, frameHoles(window, client));
 }
 
 MemoryImage MakeTintedBackground(HWND window) {
