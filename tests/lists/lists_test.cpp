@@ -947,10 +947,8 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     int edits = host.record().edits.count();
     size_t images = memoryImageRegistry.size();
     unsigned seed = 4711;
-    DWORD started = GetTickCount();
     for (int i = 1; i <= 10000; ++i) {
       sendRandom(control, seed);
-      if (i % 1000 == 0) std::printf("%d messages, %lu ms\n", i, GetTickCount() - started);
       if (i % 50 == 0) {
         pump();
         ASSERT_TRUE(IsWindow(control));
