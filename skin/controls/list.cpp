@@ -1,19 +1,574 @@
-// Lists and views.
+// Lists and views: apply routine, window procedure, frame painter and the
+// transparent-mode renderings.
 #include "skin/controls/list.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "skin/controls/edit.h"
 #include "skin/core/control_kit.h"
+#include "skin/core/dib_canvas.h"
 #include "skin/core/layered.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
 
 namespace skin {
 
-void ApplyListSkin(int, HWND) {}
+namespace {
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr COLORREF kBlack = 0x00000000;
+
+// A combo list drawn by its owner (LBS_OWNERDRAWFIXED), and a list view with
+// the same style bit (LVS_SORTASCENDING), keep the system look.
+constexpr LONG_PTR kUnskinnedStyleBit = 0x10;
+
+// Window procedure arguments, handed on unchanged.
+struct Message {
+  UINT id;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+LONG_PTR styleOf(HWND window) { return GetWindowLongPtrA(window, GWL_STYLE); }
+
+void invalidate(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+bool isTransparentRendered(const std::string& kind) {
+  return kind == "SysListView32" || kind == "SysTreeView32" || kind == "ListBox" || kind == "ComboLBox" ||
+         kind == "SysDateTimePick32" || kind == "SysIPAddress32";
+}
+
+// --- Applying.
+
+// Simulated bars over both real bars; a bar the list does not show yet is a
+// hidden placeholder that placeScrollBars shows once the list has the bar.
+void createOverlays(ListRecord& record, HWND list) {
+  LONG_PTR style = styleOf(list);
+  bool visible = (style & WS_VISIBLE) != 0;
+  record.vScrollOverlay = createScrollBar(list, true, visible && (style & WS_VSCROLL));
+  record.hScrollOverlay = createScrollBar(list, false, visible && (style & WS_HSCROLL));
+}
+
+void skinList(int skinIndex, HWND list, bool withOverlays) {
+  subclassControl(skinIndex, list, &SkinRecord::listRecords, ListWindowProc, [&](ListRecord& record) {
+    if (withOverlays) createOverlays(record, list);
+    record.dirty = 1;
+  });
+}
+
+// The edit fields of an IP-address control paint themselves see-through, as
+// edits, with black text.
+void skinAddressFields(int skinIndex, HWND address) {
+  forEachChildOfClass(address, "Edit", [&](HWND field) { skinEdit(skinIndex, field, false); });
+}
+
+// --- Scroll bars.
+
+// Redraws each simulated bar the list has, with `part` drawn hot.
+void redrawBars(HWND window, const ListRecord& record, int part) {
+  if (record.vScrollOverlay) paintScrollBar(window, true, part);
+  if (record.hScrollOverlay) paintScrollBar(window, false, part);
+}
+
+// Back to the normal look when a part was drawn hot.
+void clearHotScrollPart(HWND window, ListRecord& record) {
+  if (record.hotScrollPart < 1) return;
+  redrawBars(window, record, kScrollPartNone);
+  record.hotScrollPart = kScrollPartNone;
+}
+
+// Which simulated bar a non-client hit code names, when the list shows it.
+std::optional<bool> barAt(HWND window, const ListRecord& record, WPARAM hitCode) {
+  LONG_PTR style = styleOf(window);
+  if (hitCode == HTVSCROLL && (style & WS_VSCROLL) && record.vScrollOverlay) return true;
+  if (hitCode == HTHSCROLL && (style & WS_HSCROLL) && record.hScrollOverlay) return false;
+  return std::nullopt;
+}
+
+// --- Window procedure rows.
+
+void repaintFrame(HWND window) {
+  PaintListFrame(propInt(window, prop::kOwnerIndex), propInt(window, prop::kRecordIndex));
+}
+
+LRESULT onNcPaint(HWND window, const ListRecord& record, LPARAM lParam) {
+  repaintFrame(window);
+  LONG_PTR style = styleOf(window);
+  if ((style & WS_VSCROLL) && record.vScrollOverlay) paintScrollBar(window, true, kScrollPartNone);
+  if ((style & WS_HSCROLL) && record.hScrollOverlay) paintScrollBar(window, false, kScrollPartNone);
+  // An invalid region: the default procedure draws no border or real bar of its own.
+  return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(0xFFFFFFFF), lParam);
+}
+
+void onNcMouseMove(HWND window, ListRecord& record, WPARAM hitCode, LPARAM screenPoint) {
+  if (std::optional<bool> vertical = barAt(window, record, hitCode)) {
+    record.hotScrollPart = hitTestScrollBar(window, *vertical, screenPoint);
+    paintScrollBar(window, *vertical, record.hotScrollPart);
+    return;
+  }
+  clearHotScrollPart(window, record);
+}
+
+void onNcLeftButtonDown(HWND window, const ListRecord& record, WPARAM hitCode, LPARAM screenPoint) {
+  if (std::optional<bool> vertical = barAt(window, record, hitCode))
+    paintScrollBar(window, *vertical, hitTestScrollBar(window, *vertical, screenPoint));
+}
+
+// The list moves its real bars while it handles the key, so the simulated
+// bars are read afterwards.
+LRESULT onKeyDown(HWND window, ListRecord& record, const Message& m) {
+  record.dirty = 1;
+  if (m.wParam >= VK_LEFT && m.wParam <= VK_DOWN) record.arrowKeyDown = 1;
+  LRESULT result = passOnToPrevious(window, m.id, m.wParam, m.lParam);
+  if (ListRecord* again = listRecordOf(window)) redrawBars(window, *again, kScrollPartNone);
+  return result;
+}
+
+LRESULT onScroll(HWND window, ListRecord& record, const Message& m) {
+  record.dirty = 1;
+  if (transparentControls) invalidate(window);
+  LRESULT result = passOnToPrevious(window, m.id, m.wParam, m.lParam);
+  ListRecord* again = listRecordOf(window);
+  if (!again) return result;
+  if (m.id != WM_HSCROLL && again->vScrollOverlay) paintScrollBar(window, true, again->hotScrollPart);
+  if (m.id != WM_VSCROLL && again->hScrollOverlay) paintScrollBar(window, false, again->hotScrollPart);
+  return result;
+}
+
+void onMouseMove(HWND window, ListRecord& record) {
+  if (!record.hoverTracked && hoverTracking) {
+    TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, window, 0};
+    TrackMouseEvent(&track);
+  }
+  SkinRecord* skin = ownerOf(window);
+  int index = propInt(window, prop::kRecordIndex);
+  if (skin && index >= 1 && enterHover(*skin, index, hover::kList)) {
+    record.hot = 1;
+    PaintListFrame(propInt(window, prop::kOwnerIndex), index, true);
+  }
+  clearHotScrollPart(window, record);
+}
+
+void onMouseLeave(HWND window, ListRecord& record) {
+  record.hoverTracked = 0;
+  if (SkinRecord* skin = ownerOf(window)) skin->lastHoverIndex = 0;
+  int index = propInt(window, prop::kRecordIndex);
+  if (index > 0) {
+    record.hot = 0;
+    PaintListFrame(propInt(window, prop::kOwnerIndex), index, false);
+  }
+  if (record.hotScrollPart >= 1) redrawBars(window, record, kScrollPartNone);
+}
+
+// The colour answer for a child of the list (the edit fields of an
+// IP-address control) in transparent-controls mode.
+std::optional<LRESULT> childColourAnswer(const Message& m) {
+  if (!controlsSeeThrough()) return std::nullopt;
+  HWND child = reinterpret_cast<HWND>(m.lParam);
+  if (m.id == WM_CTLCOLOREDIT && className(GetParent(child)) == "ComboBox") return std::nullopt;
+  return seeThroughColourAnswer(child, reinterpret_cast<HDC>(m.wParam), textColourOf(child));
+}
+
+// Simulated bars left behind would go on showing over the parent.
+void onDestroy(HWND window, ListRecord& record) {
+  releaseControlHandles(window);
+  for (HWND* bar : {&record.vScrollOverlay, &record.hScrollOverlay}) {
+    if (*bar && IsWindow(*bar) && GetPropA(*bar, prop::kScrolledControl) == window) DestroyWindow(*bar);
+    *bar = nullptr;
+  }
+}
+
+// --- Painting.
+
+// BeginPaint/EndPaint only validate the control.
+void validate(HWND window) {
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  EndPaint(window, &paint);
+}
+
+// While the window is dragged the list shows its part of the back buffer.
+LRESULT paintFromBackBuffer(HWND window, const Message& m) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RepaintFromBackBuffer(window, false, false, dc);
+  EndPaint(window, &paint);
+  return DefWindowProcA(window, WM_PAINT, m.wParam, m.lParam);
+}
+
+// Shows a finished client image on the control (children left out) and
+// copies it into the back buffer.
+void showClientImage(HWND window, const MemoryImage& image, int width, int height) {
+  HDC dc = GetDcExcludingChildren(window);
+  if (dc) {
+    BitBlt(dc, 0, 0, width, height, image.dc(), 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+  }
+  copyToBackBuffer(window, image.dc(), false, false);
+}
+
+// The content is up to date (looked up again: the control's own paint ran).
+void markRendered(HWND window) {
+  if (ListRecord* record = listRecordOf(window)) record->dirty = 0;
+}
+
+RECT windowRect(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+RECT clientRect(HWND window) {
+  RECT r = {};
+  GetClientRect(window, &r);
+  return r;
+}
+
+// The control's content painted into a new w x h image that starts out in
+// `background` and has it as its background colour.
+MemoryImage paintContentOn(HWND window, int w, int h, COLORREF background) {
+  MemoryImage content = MemoryImage::create(w, h);
+  if (!content) return content;
+  {
+    DibCanvas canvas(content.dc());
+    canvas.blend({0, 0, w, h}, background, 255);
+  }
+  SetBkColor(content.dc(), background);
+  passOnToPrevious(window, WM_PAINT, reinterpret_cast<WPARAM>(content.dc()), 0);
+  GdiFlush();
+  return content;
+}
+
+// The 32-bit pixels of a memory image of w x h, or null.
+BYTE* pixelsOf(const MemoryImage& image, int w, int h) {
+  DIBSECTION section = {};
+  HBITMAP bitmap = image.bitmap();
+  if (!bitmap || GetObjectA(bitmap, sizeof(section), &section) != sizeof(section)) return nullptr;
+  const BITMAP& b = section.dsBm;
+  if (b.bmBitsPixel != 32 || b.bmWidth != w || std::abs(b.bmHeight) != h) return nullptr;
+  return static_cast<BYTE*>(b.bmBits);
+}
+
+// A tree view's background is the key colour (set when it was skinned), so
+// keyed onto the tint only its items show; an IP-address control fills its
+// background with the window colour, which is its key. The image starts out
+// in the key colour, since a tree view painting into a given device context
+// does not always fill its background first (Wine's does not).
+void paintKeyedOnto(HWND window, const MemoryImage& tinted, int w, int h, COLORREF key) {
+  MemoryImage content = paintContentOn(window, w, h, key);
+  if (content) TransparentBlt(tinted.dc(), 0, 0, w, h, content.dc(), 0, 0, w, h, key);
+}
+
+// A list box fills its rows with the device context's background colour
+// (Wine's fills every row so), which would hide the tint; keying one colour
+// out would leave its smoothed text edges in that colour. So the list is
+// painted twice, over white and over black: where the two agree it drew
+// opaquely, where they differ by the full range it drew nothing, and in
+// between (text edges) the difference is how much of the tint shows through.
+void paintMattedOnto(HWND window, const MemoryImage& tinted, int w, int h) {
+  MemoryImage onWhite = paintContentOn(window, w, h, kWhite);
+  MemoryImage onBlack = paintContentOn(window, w, h, kBlack);
+  BYTE* light = pixelsOf(onWhite, w, h);
+  BYTE* dark = pixelsOf(onBlack, w, h);
+  BYTE* out = pixelsOf(tinted, w, h);
+  if (!light || !dark || !out) return;
+  GdiFlush();
+  std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  for (std::size_t i = 0; i < bytes; ++i) {
+    if (i % 4 == 3) continue;  // no alpha
+    int through = std::max(0, light[i] - dark[i]);
+    out[i] = static_cast<BYTE>(std::min(255, dark[i] + (through * out[i] + 127) / 255));
+  }
+}
+
+// The content rendered over the tinted background, shown and copied into the
+// back buffer; then the control's children (a list view's header, an
+// IP-address control's fields) repaint on top.
+LRESULT renderOverTint(HWND window, const std::string& kind) {
+  RECT client = clientRect(window);
+  int w = client.right, h = client.bottom;
+  MemoryImage tinted = MakeTintedBackground(window);
+  if (tinted && w > 0 && h > 0) {
+    if (kind == "ListBox" || kind == "ComboLBox")
+      paintMattedOnto(window, tinted, w, h);
+    else if (kind == "SysTreeView32")
+      paintKeyedOnto(window, tinted, w, h, kKeyColour);
+    else if (kind == "SysIPAddress32")
+      paintKeyedOnto(window, tinted, w, h, GetSysColor(COLOR_WINDOW));
+    else
+      passOnToPrevious(window, WM_PAINT, reinterpret_cast<WPARAM>(tinted.dc()), 0);
+    if (kind == "SysIPAddress32") DrawAddressSeparators(window, tinted.dc());
+    GdiFlush();
+    showClientImage(window, tinted, w, h);
+  }
+  tinted.reset();
+  if (kind != "SysTreeView32") InvalidateVisibleChildren(window);
+  markRendered(window);
+  return DefWindowProcA(window, WM_PAINT, 0, 0);
+}
+
+LRESULT onPaint(HWND window, ListRecord& record, const Message& m) {
+  repaintFrame(window);
+  SkinRecord* skin = ownerOf(window);
+  if (!skin) return passOnToPrevious(window, m.id, m.wParam, m.lParam);
+  if (!skin->moving || record.hoverTracked) record.dirty = 1;
+  if (!record.dirty) return paintFromBackBuffer(window, m);
+  std::string kind = className(window);
+  if (!transparentControls || !isTransparentRendered(kind)) return passOnToPrevious(window, m.id, m.wParam, m.lParam);
+  if (kind == "SysListView32" && skin->restoring) {
+    validate(window);
+    return DefWindowProcA(window, m.id, m.wParam, m.lParam);
+  }
+  return renderOverTint(window, kind);
+}
+
+// --- Frame.
+
+// A border line `width` pixels wide along the edge of a w x h image: what a
+// pen of that width draws along the rectangle inset by width - 1, corners
+// blended once.
+void drawOutline(DibCanvas& canvas, int w, int h, int width, COLORREF colour, int alpha) {
+  canvas.blend({0, 0, w, width}, colour, alpha);
+  canvas.blend({0, h - width, w, h}, colour, alpha);
+  canvas.blend({0, width, width, h - width}, colour, alpha);
+  canvas.blend({w - width, width, w, h - width}, colour, alpha);
+}
+
+// The ring around the client area: white (translucent in transparent-controls
+// mode) and the border line of the state: 1 pixel, or 2 for the hot look with
+// hover tracking (a 2-pixel pen along the rectangle inset by one).
+void drawFrameRing(DibCanvas& canvas, const RECT& client, int w, int h, bool hot, bool focused) {
+  int alpha = transparentControls ? controlAlpha : 255;
+  canvas.blend({0, 0, w, client.top}, kWhite, alpha);
+  canvas.blend({0, client.bottom, w, h}, kWhite, alpha);
+  canvas.blend({0, client.top, client.left, client.bottom}, kWhite, alpha);
+  canvas.blend({client.right, client.top, w, client.bottom}, kWhite, alpha);
+  if (hot && hoverTracking)
+    drawOutline(canvas, w, h, 2, accentColour, 200);
+  else if (!hot && !focused)
+    drawOutline(canvas, w, h, 1, kBlack, 90);
+  else
+    drawOutline(canvas, w, h, 1, accentColour, 200);
+}
+
+// What of the window rectangle is not the frame's: the client area (the
+// control's own) and the real scroll bars, which lie under the simulated ones.
+struct FrameHoles {
+  RECT rects[3] = {};
+  int count = 0;
+};
+
+FrameHoles frameHoles(HWND window, const RECT& client) {
+  FrameHoles holes;
+  holes.rects[holes.count++] = client;
+  LONG_PTR style = styleOf(window);
+  RECT outer = windowRect(window);
+  for (LONG id : {OBJID_VSCROLL, OBJID_HSCROLL}) {
+    if (!(style & (id == OBJID_VSCROLL ? WS_VSCROLL : WS_HSCROLL))) continue;
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetScrollBarInfo(window, id, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) continue;
+    RECT bar = info.rcScrollBar;
+    OffsetRect(&bar, -outer.left, -outer.top);
+    holes.rects[holes.count++] = bar;
+  }
+  return holes;
+}
+
+void excludeHoles(HDC dc, const FrameHoles& holes, int dx, int dy) {
+  for (int i = 0; i < holes.count; ++i) {
+    const RECT& r = holes.rects[i];
+    ExcludeClipRect(dc, r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+  }
+}
+
+// The ring onto the control's window device context and into the window's
+// back buffer at the control's place, the holes clipped away. (Clipped plain
+// copies give what keyed ones would, at a fraction of TransparentBlt's cost
+// under Wine.)
+void showFrame(HWND window, const SeeThroughImage& image, const FrameHoles& holes) {
+  int w = image.width(), h = image.height();
+  WindowDc dc(window, GetWindowDC(window));
+  if (dc.get()) {
+    excludeHoles(dc.get(), holes, 0, 0);
+    BitBlt(dc.get(), 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
+  }
+  SkinRecord* skin = ownerOf(window);
+  if (!skin || !skin->backBuffer) return;
+  HDC back = skin->backBuffer.dc();
+  RECT place = rectInTopLevel(window);
+  int saved = SaveDC(back);
+  excludeHoles(back, holes, place.left, place.top);
+  BitBlt(back, place.left, place.top, w, h, image.dc(), 0, 0, SRCCOPY);
+  RestoreDC(back, saved);
+}
+
+}  // namespace
+
+ListRecord* listRecordOf(HWND window) { return recordOf(window, &SkinRecord::listRecords); }
+
+void ApplyListSkin(int skinIndex, HWND parent) {
+  if (!skinChildControls || !skinRegistry.at(skinIndex)) return;
+  forEachChildOfClass(parent, "ListBox", [&](HWND list) { skinList(skinIndex, list, true); });
+  forEachChildOfClass(parent, "ComboBox", [&](HWND combo) {
+    HWND list = FindWindowExA(combo, nullptr, "ComboLBox", nullptr);
+    if (!list || (styleOf(list) & kUnskinnedStyleBit)) return;
+    StripListBorder(list);
+    skinList(skinIndex, list, false);
+  });
+  forEachChildOfClass(parent, "SysListView32", [&](HWND view) {
+    if (styleOf(view) & kUnskinnedStyleBit) return;
+    if (transparentControls) SendMessageA(view, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE));
+    skinList(skinIndex, view, true);
+  });
+  forEachChildOfClass(parent, "SysTreeView32", [&](HWND tree) {
+    if (transparentControls) SendMessageA(tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kKeyColour));
+    skinList(skinIndex, tree, true);
+  });
+  forEachChildOfClass(parent, "SysIPAddress32", [&](HWND address) {
+    skinList(skinIndex, address, false);
+    if (transparentControls) skinAddressFields(skinIndex, address);
+  });
+  forEachChildOfClass(parent, "SysDateTimePick32", [&](HWND picker) { skinList(skinIndex, picker, false); });
+}
+
+void StripListBorder(HWND window) {
+  LONG_PTR style = styleOf(window);
+  if (style & WS_BORDER) SetWindowLongPtrA(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_BORDER));
+  LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  SetWindowLongPtrA(window, GWL_EXSTYLE,
+                    exStyle & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME));
+}
+
+void PaintListFrame(int skinIndex, int listIndex, std::optional<bool> hot, std::optional<bool> focused) {
+  ListRecord* record = recordAt(skinIndex, listIndex, &SkinRecord::listRecords);
+  if (!record || !record->hwnd) return;
+  HWND window = record->hwnd;
+  // A combo list or a borderless control has no frame at all.
+  if (className(window) == "ComboLBox" || borderKind(window) == 0) return;
+  SeeThroughImage image(window, SeeThroughImage::Area::Window);
+  if (!image) return;
+  RECT client = clientAreaInWindow(window);
+  drawFrameRing(image.canvas(), client, image.width(), image.height(), hot.value_or(record->hot != 0),
+                focused.value_or(record->focused != 0));
+  image.finish();
+  showFrame(window, image, frameHoles(window, client));
+}
+
+MemoryImage MakeTintedBackground(HWND window) {
+  RECT client = clientAreaInWindow(window);
+  int w = client.right - client.left, h = client.bottom - client.top;
+  if (w < 1 || h < 1) return MemoryImage();
+  MemoryImage image = captureBackground(window, client);
+  if (!image) return image;
+  BackgroundTint tint = backgroundTintOf(window);
+  DibCanvas canvas(image.dc());
+  canvas.blend({0, 0, w, h}, tint.colour, tint.alpha);
+  return image;
+}
+
+void InvalidateVisibleChildren(HWND window) {
+  forEachChildOfClass(window, nullptr, [](HWND child) {
+    if (IsWindowVisible(child)) invalidate(child);
+  });
+}
+
+void DrawAddressSeparators(HWND window, HDC dc) {
+  int middle = clientRect(window).bottom / 2;
+  DibCanvas canvas(dc);
+  GraphicsObj& graphics = canvas.graphics();
+  PenObj pen;
+  pen.create(argbFromColour(kBlack), 1.0f);
+  forEachChildOfClass(window, "Edit", [&](HWND field) {
+    // In client coordinates, as `dc` is: measured from the window rectangle, a
+    // bordered control's dots would shift by its border and the last one fall
+    // outside.
+    RECT r = windowRect(field);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    graphics.drawEllipse(pen, static_cast<float>(r.right + 1), static_cast<float>(middle), 1, 1);
+  });
+}
+
+LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListRecord* found = listRecordOf(window);
+  if (!found) return passOnToPrevious(window, message, wParam, lParam);
+  ListRecord& record = *found;
+  const Message m = {message, wParam, lParam};
+  switch (message) {
+    case WM_DESTROY:
+      onDestroy(window, record);
+      break;
+    case WM_MOVE:
+      if (transparentControls) invalidate(window);
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      record.focused = message == WM_SETFOCUS ? 1 : 0;
+      repaintFrame(window);
+      break;
+    case WM_SETTEXT:
+      record.dirty = 1;
+      break;
+    case WM_PAINT:
+      return onPaint(window, record, m);
+    case WM_ERASEBKGND:
+      if (!transparentControls) break;
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return 1;
+    case WM_SHOWWINDOW:
+      placeScrollBars(window, wParam != 0);
+      break;
+    case WM_WINDOWPOSCHANGING:
+      MarkParentForRelayout(window);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      placeScrollBars(window);
+      record.dirty = 1;
+      break;
+    case WM_NCPAINT:
+      return onNcPaint(window, record, lParam);
+    case WM_NCMOUSEMOVE:
+      onNcMouseMove(window, record, wParam, lParam);
+      break;
+    case WM_NCLBUTTONDOWN:
+      onNcLeftButtonDown(window, record, wParam, lParam);
+      break;
+    case WM_KEYDOWN:
+      return onKeyDown(window, record, m);
+    case WM_KEYUP:
+      record.dirty = 1;
+      record.arrowKeyDown = 0;
+      break;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+      return onScroll(window, record, m);
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (std::optional<LRESULT> brush = childColourAnswer(m)) return *brush;
+      break;
+    case WM_MOUSEMOVE:
+      onMouseMove(window, record);
+      break;
+    case WM_MOUSEHOVER:
+      record.hoverTracked = 1;
+      break;
+    case WM_MOUSELEAVE:
+      onMouseLeave(window, record);
+      break;
+    case WM_NCMOUSELEAVE:
+      clearHotScrollPart(window, record);
+      break;
+  }
+  return passOnToPrevious(window, message, wParam, lParam);
+}
+
+// --- The parent's relays and renumbering.
 
 void renumberLists(SkinRecord& skin, int owner) {
   for (ListRecord& list : skin.listRecords)
@@ -32,6 +587,11 @@ bool listParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LR
       result = seeThroughColourAnswer(sender, reinterpret_cast<HDC>(wParam), propColour(sender, prop::kTextColour));
       return true;
     }
+    case WM_CTLCOLOREDIT:
+      // An IP-address or date-time field asking for its own background.
+      if (!controlsSeeThrough() || className(GetParent(sender)) == "ComboBox") return false;
+      result = seeThroughColourAnswer(sender, reinterpret_cast<HDC>(wParam), textColourOf(sender));
+      return true;
     case WM_COMMAND: {
       int code = HIWORD(wParam);
       if (controlsSeeThrough() && (kind == "ListBox" || kind == "ComboLBox") &&

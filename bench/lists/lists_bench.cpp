@@ -1,0 +1,237 @@
+// Paint cost of the skinned list kinds (list box, simple combo list, list
+// view, tree view, IP-address field, date-time picker) against the same
+// controls painting themselves in an unskinned window, and the cost of
+// scrolling a 10,000-row list view by pages, measured side by side.
+//
+//   lists_bench.exe [paints] [pages]   (defaults 200 paints per control and
+//                                       side in five batches, the fastest
+//                                       counting; 100 pages, three trials)
+//
+// A paint is RedrawWindow with invalidate, erase, frame, all children and
+// update-now: the whole control, frame and children (a list view's header, an
+// IP-address control's fields) painted synchronously; the simulated bar of a
+// skinned list is a sibling window and is painted with it. A page is
+// WM_VSCROLL with SB_PAGEDOWN followed by UpdateWindow.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "skin/controls/list.h"
+#include "skin/skin.h"
+#include "bench/support/bench_clock.h"
+
+namespace {
+
+const char* hostClass() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ListsBenchHost";
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return "ListsBenchHost";
+}
+
+HWND child(HWND parent, const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
+  return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND listView(HWND parent, int x, int y, int w, int h, int rows) {
+  HWND view = child(parent, WC_LISTVIEWA, LVS_REPORT, WS_EX_CLIENTEDGE, x, y, w, h);
+  const char* titles[] = {"Name", "Size"};
+  for (int i = 0; i < 2; ++i) {
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.cx = i == 0 ? w / 2 : w / 3;
+    column.iSubItem = i;
+    column.pszText = const_cast<char*>(titles[i]);
+    SendMessageA(view, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+  }
+  SendMessageA(view, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), 0);
+  SendMessageA(view, WM_SETREDRAW, FALSE, 0);
+  for (int row = 0; row < rows; ++row) {
+    std::string name = "file " + std::to_string(row + 1) + ".txt";
+    std::string size = std::to_string((row * 37) % 900 + 4) + " KB";
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = const_cast<char*>(name.c_str());
+    SendMessageA(view, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    item.iSubItem = 1;
+    item.pszText = const_cast<char*>(size.c_str());
+    SendMessageA(view, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
+  SendMessageA(view, WM_SETREDRAW, TRUE, 0);
+  return view;
+}
+
+HTREEITEM node(HWND tree, HTREEITEM parent, const char* text) {
+  TVINSERTSTRUCTA insert = {};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<char*>(text);
+  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+// The controls measured, one set per window.
+struct Controls {
+  HWND window = nullptr;
+  HWND listBox = nullptr;
+  HWND comboList = nullptr;
+  HWND view = nullptr;
+  HWND tree = nullptr;
+  HWND address = nullptr;
+  HWND picker = nullptr;
+  HWND bigView = nullptr;  // 10,000 rows
+};
+
+Controls makeWindow(int x, bool skinned) {
+  Controls c;
+  c.window = CreateWindowExA(0, hostClass(), "bench", WS_POPUP, x, 0, 640, 620, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  c.listBox = child(c.window, "ListBox", LBS_NOTIFY | WS_VSCROLL, WS_EX_CLIENTEDGE, 20, 20, 180, 160);
+  for (int i = 1; i <= 30; ++i)
+    SendMessageA(c.listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+  SendMessageA(c.listBox, LB_SETCURSEL, 2, 0);
+  HWND combo = child(c.window, "ComboBox", CBS_SIMPLE | WS_VSCROLL, 0, 220, 20, 180, 160);
+  for (const char* item : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"})
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof(info);
+  SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  c.comboList = info.hwndList;
+  c.view = listView(c.window, 420, 20, 200, 160, 40);
+  c.tree = child(c.window, WC_TREEVIEWA, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, WS_EX_CLIENTEDGE, 20, 200,
+                 180, 160);
+  HTREEITEM root = node(c.tree, TVI_ROOT, "Controls");
+  for (const char* group : {"Buttons", "Edits", "Lists"}) {
+    HTREEITEM branch = node(c.tree, root, group);
+    for (const char* leaf : {"first", "second", "third"}) node(c.tree, branch, leaf);
+    SendMessageA(c.tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(branch));
+  }
+  SendMessageA(c.tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+  c.address = child(c.window, WC_IPADDRESSA, 0, WS_EX_CLIENTEDGE, 220, 200, 200, 26);
+  SendMessageA(c.address, IPM_SETADDRESS, 0, MAKEIPADDRESS(192, 168, 1, 20));
+  c.picker = child(c.window, DATETIMEPICK_CLASSA, DTS_SHORTDATEFORMAT, 0, 220, 240, 200, 26);
+  c.bigView = listView(c.window, 20, 380, 600, 220, 10000);
+  if (skinned) {
+    skin::SkinOptions options;
+    options.backgroundColour = RGB(40, 90, 150);
+    options.backgroundAlpha = 255;
+    skin::applySkin(c.window, options);
+  }
+  ShowWindow(c.window, SW_SHOWNOACTIVATE);
+  UpdateWindow(c.window);
+  bench::pump();
+  return c;
+}
+
+const UINT kRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN;
+
+// The simulated vertical bar of a skinned list, else null.
+HWND simulatedBar(HWND control) {
+  const skin::ListRecord* record = skin::listRecordOf(control);
+  return record && record->vScrollOverlay && IsWindowVisible(record->vScrollOverlay) ? record->vScrollOverlay : nullptr;
+}
+
+// Milliseconds per paint of `control` (and of its simulated bar).
+double timePaints(HWND control, int rounds) {
+  HWND bar = simulatedBar(control);
+  for (int i = 0; i < 5; ++i) RedrawWindow(control, nullptr, nullptr, kRedraw);  // warm up
+  bench::pump();
+  double start = bench::nowMs();
+  for (int i = 0; i < rounds; ++i) {
+    RedrawWindow(control, nullptr, nullptr, kRedraw);
+    if (bar) RedrawWindow(bar, nullptr, nullptr, kRedraw);
+  }
+  GdiFlush();
+  double elapsed = bench::nowMs() - start;
+  bench::pump();
+  return elapsed / rounds;
+}
+
+// Milliseconds for `pages` page-downs from the top, each painted.
+double timeScroll(HWND view, int pages) {
+  SendMessageA(view, LVM_ENSUREVISIBLE, 0, FALSE);
+  UpdateWindow(view);
+  bench::pump();
+  double start = bench::nowMs();
+  for (int i = 0; i < pages; ++i) {
+    SendMessageA(view, WM_VSCROLL, SB_PAGEDOWN, 0);
+    UpdateWindow(view);
+  }
+  GdiFlush();
+  double elapsed = bench::nowMs() - start;
+  bench::pump();
+  return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
+  int pages = argc > 2 ? std::atoi(argv[2]) : 100;
+  if (rounds < 1) rounds = 200;
+  if (pages < 1) pages = 100;
+  skin::startEngine();
+  skin::setControlOptions(true, 160);
+  INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_INTERNET_CLASSES |
+                                                 ICC_DATE_CLASSES};
+  InitCommonControlsEx(&init);
+  Controls plain = makeWindow(0, false);
+  Controls skinned = makeWindow(650, true);
+
+  struct Row {
+    const char* name;
+    HWND plain;
+    HWND skinned;
+  };
+  const Row rows[] = {
+      {"list box + bar", plain.listBox, skinned.listBox},
+      {"simple combo list", plain.comboList, skinned.comboList},
+      {"list view (report, header)", plain.view, skinned.view},
+      {"tree view", plain.tree, skinned.tree},
+      {"IP-address field", plain.address, skinned.address},
+      {"date-time picker", plain.picker, skinned.picker},
+  };
+  std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
+  std::printf("%-30s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+  for (const Row& row : rows) {
+    // Five interleaved batches per side, so both sides see the same machine
+    // state; the fastest batch of each counts (the least disturbed by load).
+    int batch = rounds / 5 + 1;
+    double plainTime = 1e9;
+    double skinnedTime = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      plainTime = std::min(plainTime, timePaints(row.plain, batch));
+      skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch));
+    }
+    std::printf("%-30s %12.3f %12.3f %8.1f\n", row.name, plainTime, skinnedTime, skinnedTime / plainTime);
+  }
+  double plainScroll = 1e9;
+  double skinnedScroll = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    plainScroll = std::min(plainScroll, timeScroll(plain.bigView, pages));
+    skinnedScroll = std::min(skinnedScroll, timeScroll(skinned.bigView, pages));
+  }
+  std::printf("10,000-row list view, %d pages: plain %.1f ms (%.2f per page), skinned %.1f ms (%.2f per page), "
+              "ratio %.1f\n",
+              pages, plainScroll, plainScroll / pages, skinnedScroll, skinnedScroll / pages,
+              skinnedScroll / plainScroll);
+  std::fflush(stdout);
+  DestroyWindow(skinned.window);
+  DestroyWindow(plain.window);
+  bench::pump();
+  return 0;
+}

@@ -1,0 +1,972 @@
+// Skinned lists and views: real list boxes, simple combo lists, list views,
+// tree views, IP-address and date-time fields of a skinned window, driven with
+// real messages and input, pixels read back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "skin/controls/edit.h"
+#include "skin/controls/list.h"
+#include "skin/controls/scroll_bar.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
+#include "skin/skin.h"
+#include "test_windows.h"
+
+using namespace skin;
+
+namespace {
+
+class EngineEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    startEngine();
+    INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_INTERNET_CLASSES |
+                                                   ICC_DATE_CLASSES};
+    InitCommonControlsEx(&init);
+  }
+};
+testing::Environment* const engineEnvironment = testing::AddGlobalTestEnvironment(new EngineEnvironment);
+
+constexpr COLORREF kBackground = RGB(40, 90, 150);
+constexpr COLORREF kAccent = 0x00DDCA22;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+using testsupport::hostClass;
+using testsupport::pump;
+
+void pumpFor(DWORD ms) {
+  DWORD end = GetTickCount() + ms;
+  while (GetTickCount() < end) {
+    pump();
+    Sleep(5);
+  }
+}
+
+// Pumps messages until `done` holds or the time is up.
+bool waitFor(const std::function<bool()>& done, DWORD ms = 2000) {
+  DWORD end = GetTickCount() + ms;
+  for (;;) {
+    pump();
+    if (done()) return true;
+    if (GetTickCount() > end) return false;
+    Sleep(10);
+  }
+}
+
+// --- Colours.
+int channel(COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+COLORREF blend(COLORREF under, COLORREF over, int alpha) {
+  auto mix = [&](int shift) { return channel(under, shift) + (channel(over, shift) - channel(under, shift)) * alpha / 255; };
+  return RGB(mix(0), mix(8), mix(16));
+}
+
+bool closeTo(COLORREF a, COLORREF b, int tolerance = 6) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return false;
+  return true;
+}
+
+int brightness(COLORREF c) { return channel(c, 0) + channel(c, 8) + channel(c, 16); }
+
+std::string hex(COLORREF c) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%06lX", static_cast<unsigned long>(c));
+  return text;
+}
+
+RECT windowRect(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+// What the window shows: its window device context copied into a DIB.
+class Snapshot {
+ public:
+  explicit Snapshot(HWND window) {
+    RECT r = windowRect(window);
+    width_ = r.right - r.left;
+    height_ = r.bottom - r.top;
+    origin_ = {r.left, r.top};
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    HDC source = GetWindowDC(window);
+    BitBlt(memory, 0, 0, width_, height_, source, 0, 0, SRCCOPY);
+    ReleaseDC(window, source);
+    GdiFlush();
+    const DWORD* pixels = static_cast<const DWORD*>(bits);
+    pixels_.assign(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+  }
+  // Pixel at a screen point.
+  COLORREF atScreen(int x, int y) const {
+    x -= origin_.x;
+    y -= origin_.y;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    DWORD v = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  }
+  // Pixel at a point of a control's window rectangle.
+  COLORREF in(HWND control, int x, int y) const {
+    RECT r = windowRect(control);
+    return atScreen(r.left + x, r.top + y);
+  }
+  // Pixel at a point of a control's client area.
+  COLORREF client(HWND control, int x, int y) const {
+    POINT p = {x, y};
+    ClientToScreen(control, &p);
+    return atScreen(p.x, p.y);
+  }
+  // Whether any pixel of the control's client area passes `test`.
+  bool anyInClient(HWND control, const std::function<bool(COLORREF)>& test) const {
+    RECT c = {};
+    GetClientRect(control, &c);
+    for (int y = 0; y < c.bottom; ++y)
+      for (int x = 0; x < c.right; ++x)
+        if (test(client(control, x, y))) return true;
+    return false;
+  }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  POINT origin_ = {};
+  std::vector<DWORD> pixels_;
+};
+
+// --- Input.
+void moveCursorTo(int x, int y) {
+  SetCursorPos(x, y);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(input));
+}
+
+void parkCursor() { moveCursorTo(1000, 740); }
+
+// A skinned window with a plain background colour; its controls are added
+// before skin() and it is destroyed at the end of the test.
+class Host {
+ public:
+  // controlAlpha given: transparent-controls mode; none: opaque controls.
+  explicit Host(std::optional<int> controlAlpha = 160, bool hoverTracking = false) {
+    setControlOptions(true, controlAlpha);
+    setHoverTracking(hoverTracking);
+    window_ = CreateWindowExA(0, hostClass(), "lists", WS_POPUP, 0, 0, 760, 560, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  }
+  ~Host() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+    pump();
+    setControlOptions(true, 160);
+    setHoverTracking(false);
+  }
+  HWND window() const { return window_; }
+
+  HWND add(const char* cls, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
+    return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window_, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+  HWND addListBox(DWORD style, DWORD exStyle, int x, int y, int w, int h, int items = 30) {
+    HWND list = add("ListBox", "", LBS_NOTIFY | style, exStyle, x, y, w, h);
+    for (int i = 1; i <= items; ++i)
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+    return list;
+  }
+  HWND addSimpleCombo(DWORD style, int x, int y, int w, int h) {
+    HWND combo = add("ComboBox", "", CBS_SIMPLE | WS_VSCROLL | style, 0, x, y, w, h);
+    for (const char* item : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"})
+      SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    return combo;
+  }
+  HWND addListView(DWORD style, int x, int y, int w, int h, int rows = 20) {
+    HWND view = add(WC_LISTVIEWA, "", LVS_REPORT | style, WS_EX_CLIENTEDGE, x, y, w, h);
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = w - 30;
+    column.pszText = const_cast<char*>("Name");
+    SendMessageA(view, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    SendMessageA(view, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), 0);
+    SendMessageA(view, WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < rows; ++i) {
+      std::string text = "row " + std::to_string(i + 1);
+      LVITEMA item = {};
+      item.mask = LVIF_TEXT;
+      item.iItem = i;
+      item.pszText = const_cast<char*>(text.c_str());
+      SendMessageA(view, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    SendMessageA(view, WM_SETREDRAW, TRUE, 0);
+    return view;
+  }
+  HWND addTreeView(int x, int y, int w, int h) {
+    HWND tree = add(WC_TREEVIEWA, "", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, WS_EX_CLIENTEDGE, x, y, w, h);
+    TVINSERTSTRUCTA insert = {};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<char*>("Root");
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    for (const char* name : {"First", "Second", "Third"}) {
+      insert.hParent = root;
+      insert.item.pszText = const_cast<char*>(name);
+      SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert));
+    }
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    return tree;
+  }
+  HWND addAddress(int x, int y, DWORD exStyle = WS_EX_CLIENTEDGE) {
+    HWND address = add(WC_IPADDRESSA, "", 0, exStyle, x, y, 200, 26);
+    SendMessageA(address, IPM_SETADDRESS, 0, MAKEIPADDRESS(10, 20, 30, 40));
+    return address;
+  }
+  HWND addDatePicker(int x, int y) { return add(DATETIMEPICK_CLASSA, "", DTS_SHORTDATEFORMAT, 0, x, y, 200, 26); }
+
+  void skin() {
+    SkinOptions options;
+    options.backgroundColour = kBackground;
+    options.backgroundAlpha = 255;
+    applySkin(window_, options);
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    SetForegroundWindow(window_);
+    pumpFor(300);
+  }
+
+  SkinRecord& record() { return skinRegistry[registryIndexOf()]; }
+  int registryIndexOf() const {
+    for (int i = 1; i <= skinRegistry.count(); ++i)
+      if (skinRegistry[i].hwnd == window_) return i;
+    return 0;
+  }
+  // The window's background as shown just left of a control.
+  COLORREF backgroundBeside(HWND control) const {
+    RECT r = windowRect(control);
+    return Snapshot(window_).atScreen(r.left - 4, r.top + 3);
+  }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+HWND comboList(HWND combo) {
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof(info);
+  SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  return info.hwndList;
+}
+
+// Moves the real cursor over a control and waits until it took the list hover.
+bool hover(HWND control, int dx = 6) {
+  RECT r = windowRect(control);
+  moveCursorTo(r.left + dx, (r.top + r.bottom) / 2);
+  return waitFor([&] { return listRecordOf(control) && listRecordOf(control)->hot; });
+}
+
+// The list kinds, each made in a host window.
+struct KindCase {
+  const char* name;
+  std::function<HWND(Host&)> make;  // returns the control that gets the list record
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+// A list box of 30 items, the first selected.
+HWND makeListBox(Host& h) {
+  HWND list = h.addListBox(WS_VSCROLL, WS_EX_CLIENTEDGE, 40, 40, 200, 160);
+  SendMessageA(list, LB_SETCURSEL, 0, 0);
+  return list;
+}
+HWND makeComboList(Host& h) { return comboList(h.addSimpleCombo(0, 40, 40, 200, 160)); }
+HWND makeListView(Host& h) { return h.addListView(0, 40, 40, 300, 200, 40); }
+HWND makeTreeView(Host& h) { return h.addTreeView(40, 40, 200, 160); }
+HWND makeAddress(Host& h) { return h.addAddress(40, 40); }
+HWND makeDatePicker(Host& h) { return h.addDatePicker(40, 40); }
+
+const KindCase kKinds[] = {
+    {"list box", makeListBox},       {"simple combo list", makeComboList}, {"list view", makeListView},
+    {"tree view", makeTreeView},     {"IP-address field", makeAddress},    {"date-time picker", makeDatePicker},
+};
+
+// ============================================================================
+// Which controls are skinned.
+
+struct SkinnedCase {
+  const char* name;
+  std::function<HWND(Host&)> make;
+  bool skinned;
+  bool overlays;  // simulated bars made for it
+};
+
+void PrintTo(const SkinnedCase& c, std::ostream* os) { *os << c.name; }
+
+class Skinning : public testing::TestWithParam<SkinnedCase> {};
+
+TEST_P(Skinning, RecordProcedureAndBarsFollowClassAndStyle) {
+  const SkinnedCase& c = GetParam();
+  Host host;
+  HWND control = c.make(host);
+  ASSERT_NE(control, nullptr);
+  host.skin();
+  ListRecord* record = listRecordOf(control);
+  auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
+  EXPECT_EQ(record != nullptr, c.skinned) << c.name;
+  EXPECT_EQ(proc == ListWindowProc, c.skinned) << c.name;
+  if (!record) return;
+  EXPECT_EQ(GetPropA(control, "Hw_FuID"), reinterpret_cast<HANDLE>(static_cast<INT_PTR>(host.registryIndexOf())));
+  EXPECT_EQ(record->vScrollOverlay != nullptr, c.overlays) << c.name;
+  EXPECT_EQ(record->hScrollOverlay != nullptr, c.overlays) << c.name;
+  if (c.overlays) {
+    // Over the real vertical bar when the control shows one, else a hidden placeholder.
+    bool hasBar = (GetWindowLongPtrA(control, GWL_STYLE) & WS_VSCROLL) != 0;
+    EXPECT_EQ(IsWindowVisible(record->vScrollOverlay) != FALSE, hasBar) << c.name;
+    EXPECT_EQ(GetPropA(record->vScrollOverlay, "Mngd_zct"), control);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, Skinning,
+    testing::Values(
+        SkinnedCase{"list box", makeListBox, true, true},
+        SkinnedCase{"simple combo list", makeComboList, true, false},
+        SkinnedCase{"owner-drawn fixed combo list",
+                    [](Host& h) { return comboList(h.addSimpleCombo(CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 40, 40, 200, 160)); },
+                    false, false},
+        SkinnedCase{"list view", makeListView, true, true},
+        SkinnedCase{"list view with style bit 0x10",
+                    [](Host& h) { return h.addListView(LVS_SORTASCENDING, 40, 40, 300, 200, 5); }, false, false},
+        SkinnedCase{"tree view", makeTreeView, true, true},
+        SkinnedCase{"IP-address field", makeAddress, true, false},
+        SkinnedCase{"date-time picker", makeDatePicker, true, false},
+        SkinnedCase{"static", [](Host& h) { return h.add("Static", "x", 0, 0, 40, 40, 100, 20); }, false, false}),
+    [](const testing::TestParamInfo<SkinnedCase>& info) { return std::to_string(info.index); });
+
+TEST(SkinningModes, TransparentModePreparesViewsAndAddressFields) {
+  for (bool transparent : {true, false}) {
+    Host host(transparent ? std::optional<int>(160) : std::nullopt);
+    HWND view = makeListView(host);
+    HWND tree = host.addTreeView(400, 40, 200, 160);
+    HWND address = host.addAddress(40, 300);
+    HWND combo = host.addSimpleCombo(0, 400, 300, 200, 160);
+    host.skin();
+    SCOPED_TRACE(transparent ? "transparent controls" : "opaque controls");
+    EXPECT_EQ(SendMessageA(view, LVM_GETTEXTBKCOLOR, 0, 0) == static_cast<LRESULT>(CLR_NONE), transparent);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETBKCOLOR, 0, 0) == static_cast<LRESULT>(kMagenta), transparent);
+    int fields = 0;
+    for (HWND field = FindWindowExA(address, nullptr, "Edit", nullptr); field;
+         field = FindWindowExA(address, field, "Edit", nullptr), ++fields) {
+      EXPECT_EQ(editRecordOf(field) != nullptr, transparent);
+      if (transparent) {
+        EXPECT_EQ(GetPropA(field, "Kj_Jzzts"), reinterpret_cast<HANDLE>(0x606060));
+      }
+    }
+    EXPECT_EQ(fields, 4);
+    // The combo list loses its border styles either way.
+    HWND list = comboList(combo);
+    EXPECT_EQ(GetWindowLongPtrA(list, GWL_STYLE) & WS_BORDER, 0);
+    EXPECT_EQ(GetWindowLongPtrA(list, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME), 0);
+  }
+}
+
+TEST(SkinningModes, NothingWhenChildControlsAreNotSkinned) {
+  Host host;
+  setControlOptions(false, 160);
+  std::vector<HWND> controls;
+  controls.push_back(makeListBox(host));
+  controls.push_back(host.addTreeView(300, 40, 200, 160));
+  controls.push_back(host.addAddress(40, 300));
+  host.skin();
+  for (HWND control : controls) EXPECT_EQ(listRecordOf(control), nullptr);
+  EXPECT_EQ(host.record().listRecords.count(), 1);
+  EXPECT_EQ(host.record().listRecords[1].hwnd, nullptr);
+}
+
+// ============================================================================
+// The frame.
+
+struct FrameCase {
+  const char* name;
+  std::optional<int> controlAlpha;
+  bool hoverTracking;
+  enum { kNormal, kHot, kFocused } state;
+  // Expected colours of the three ring pixels from the outside in, from the
+  // ring fill F.
+  std::function<COLORREF(COLORREF)> ring[3];
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+class Frame : public testing::TestWithParam<FrameCase> {};
+
+COLORREF fillOnly(COLORREF f) { return f; }
+COLORREF accentLine(COLORREF f) { return blend(f, kAccent, 200); }
+COLORREF blackLine(COLORREF f) { return blend(f, kBlack, 90); }
+
+// A list box with a plain border and a sunken edge has a 3-pixel ring, wide
+// enough to tell a 1-pixel from a 2-pixel line.
+TEST_P(Frame, RingShowsStateAndWidth) {
+  const FrameCase& c = GetParam();
+  parkCursor();
+  Host host(c.controlAlpha, c.hoverTracking);
+  HWND list = host.addListBox(WS_BORDER, WS_EX_CLIENTEDGE, 60, 60, 200, 150, 3);
+  HWND other = host.addListBox(WS_BORDER, WS_EX_CLIENTEDGE, 300, 60, 200, 150, 3);
+  host.skin();
+  SetFocus(other);
+  pumpFor(50);
+  RECT r = windowRect(list);
+  POINT origin = {0, 0};
+  ClientToScreen(list, &origin);
+  ASSERT_EQ(origin.x - r.left, 3) << "ring width";
+  COLORREF fill = c.controlAlpha ? blend(host.backgroundBeside(list), kWhite, *c.controlAlpha) : kWhite;
+  if (c.state == FrameCase::kHot) {
+    ASSERT_TRUE(hover(list, 40));
+  }
+  if (c.state == FrameCase::kFocused) SetFocus(list);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  auto matches = [&](const Snapshot& shot, std::string* why) {
+    for (int i = 0; i < 3; ++i) {
+      COLORREF expected = c.ring[i](fill);
+      // Left, right and top edges, away from the corners.
+      COLORREF seen[] = {shot.in(list, i, h / 2), shot.in(list, w - 1 - i, h / 2), shot.in(list, w / 2, i)};
+      for (COLORREF pixel : seen)
+        if (!closeTo(pixel, expected)) {
+          if (why) *why = "ring pixel " + std::to_string(i) + " shows " + hex(pixel) + ", expected " + hex(expected);
+          return false;
+        }
+    }
+    return true;
+  };
+  std::string why;
+  EXPECT_TRUE(waitFor([&] { return matches(Snapshot(host.window()), nullptr); }));
+  matches(Snapshot(host.window()), &why);
+  EXPECT_EQ(why, "") << c.name;
+  parkCursor();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, Frame,
+    testing::Values(
+        FrameCase{"normal", 160, false, FrameCase::kNormal, {blackLine, fillOnly, fillOnly}},
+        FrameCase{"normal, opaque controls", std::nullopt, false, FrameCase::kNormal, {blackLine, fillOnly, fillOnly}},
+        FrameCase{"focused", 160, false, FrameCase::kFocused, {accentLine, fillOnly, fillOnly}},
+        FrameCase{"focused, hover tracking", 160, true, FrameCase::kFocused, {accentLine, fillOnly, fillOnly}},
+        FrameCase{"hot, no hover tracking: 1 pixel", 160, false, FrameCase::kHot, {accentLine, fillOnly, fillOnly}},
+        // A 2-pixel pen along the rectangle inset by one covers the two outer pixels.
+        FrameCase{"hot, hover tracking: 2 pixels", 160, true, FrameCase::kHot, {accentLine, accentLine, fillOnly}}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return std::to_string(info.index); });
+
+// Marks the frame's top-left pixel of a control's window green; a repaint of
+// the frame paints it over.
+void markFrame(HWND control) {
+  HDC dc = GetWindowDC(control);
+  SetPixel(dc, 0, 0, RGB(0, 255, 0));
+  ReleaseDC(control, dc);
+}
+
+bool markShows(HWND host, HWND control) { return Snapshot(host).in(control, 0, 0) == RGB(0, 255, 0); }
+
+TEST(HoverFrame, PaintedOncePerEntry) {
+  parkCursor();
+  Host host;
+  HWND list = host.addListBox(0, WS_EX_CLIENTEDGE, 60, 60, 200, 150, 3);
+  HWND other = host.addListBox(0, WS_EX_CLIENTEDGE, 300, 60, 200, 150, 3);
+  host.skin();
+  ASSERT_TRUE(hover(list, 20));
+  pumpFor(100);
+  markFrame(list);
+  RECT r = windowRect(list);
+  for (int i = 0; i < 6; ++i) moveCursorTo(r.left + 30 + 7 * i, r.top + 40 + 5 * i);
+  pumpFor(300);
+  EXPECT_TRUE(markShows(host.window(), list)) << "a move inside the same list repainted its frame";
+  // After the mouse was over another list, entering paints the hot frame again.
+  ASSERT_TRUE(hover(other, 20));
+  moveCursorTo(r.left + 20, r.top + 40);
+  EXPECT_TRUE(waitFor([&] { return !markShows(host.window(), list); })) << "re-entry did not repaint";
+  parkCursor();
+}
+
+TEST(HoverFrame, LeavingRepaintsNormalFrameWithHoverTracking) {
+  parkCursor();
+  Host host(160, true);
+  HWND list = host.addListBox(0, WS_EX_CLIENTEDGE, 60, 60, 200, 150, 3);
+  host.skin();
+  COLORREF fill = blend(host.backgroundBeside(list), kWhite, 160);
+  ASSERT_TRUE(hover(list, 20));
+  EXPECT_TRUE(waitFor([&] { return closeTo(Snapshot(host.window()).in(list, 0, 40), blend(fill, kAccent, 200)); }));
+  EXPECT_TRUE(waitFor([&] { return listRecordOf(list)->hoverTracked == 1; })) << "no hover notice";
+  parkCursor();
+  EXPECT_TRUE(waitFor([&] { return closeTo(Snapshot(host.window()).in(list, 0, 40), blend(fill, kBlack, 90)); }))
+      << hex(Snapshot(host.window()).in(list, 0, 40));
+  EXPECT_EQ(listRecordOf(list)->hot, 0);
+  EXPECT_EQ(listRecordOf(list)->hoverTracked, 0);
+}
+
+TEST(HoverFrame, NoneForBorderlessListBoxOrComboList) {
+  parkCursor();
+  Host host(160, true);
+  HWND borderless = host.addListBox(0, 0, 60, 60, 200, 150, 3);
+  HWND list = comboList(host.addSimpleCombo(0, 300, 60, 200, 160));
+  host.skin();
+  for (HWND control : {borderless, list}) {
+    RECT r = windowRect(control);
+    int h = r.bottom - r.top;
+    Snapshot before(host.window());
+    ASSERT_TRUE(hover(control, 30));
+    pumpFor(200);
+    Snapshot after(host.window());
+    for (int x : {0, 1})
+      EXPECT_EQ(after.in(control, x, h - 4), before.in(control, x, h - 4)) << "frame drawn at x " << x;
+    EXPECT_FALSE(closeTo(after.in(control, 0, h - 4), blend(before.in(control, 0, h - 4), kAccent, 200), 20));
+  }
+  parkCursor();
+}
+
+// The frame leaves the simulated scroll bars alone.
+TEST(HoverFrame, KeepsSimulatedScrollBar) {
+  parkCursor();
+  Host host;
+  HWND list = makeListBox(host);
+  host.skin();
+  HWND bar = listRecordOf(list)->vScrollOverlay;
+  ASSERT_TRUE(IsWindowVisible(bar));
+  RECT b = windowRect(bar);
+  auto column = [&](const Snapshot& shot) {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < b.bottom - b.top; y += 3) pixels.push_back(shot.in(bar, (b.right - b.left) / 2, y));
+    return pixels;
+  };
+  std::vector<COLORREF> before = column(Snapshot(host.window()));
+  ASSERT_TRUE(hover(list, 30));
+  SetFocus(list);
+  pumpFor(200);
+  EXPECT_EQ(column(Snapshot(host.window())), before);
+  parkCursor();
+}
+
+// ============================================================================
+// Client areas: painted by the controls themselves, or rendered over the tint.
+
+// A point of the client area where the control draws no content of its own.
+POINT emptyPointOf(HWND control) {
+  RECT c = {};
+  GetClientRect(control, &c);
+  std::string kind = className(control);
+  if (kind == "SysIPAddress32") {
+    HWND first = FindWindowExA(control, nullptr, "Edit", nullptr);
+    HWND second = FindWindowExA(control, first, "Edit", nullptr);
+    RECT a = windowRect(first), b = windowRect(second);
+    POINT p = {(a.right + b.left) / 2, 0};
+    ScreenToClient(control, &p);
+    return {p.x, 5};
+  }
+  if (kind == "SysDateTimePick32") return {c.right - 30, c.bottom / 2};
+  return {6, c.bottom - 4};
+}
+
+HWND makeShortListBox(Host& h) { return h.addListBox(0, WS_EX_CLIENTEDGE, 40, 40, 200, 160, 3); }
+HWND makeShortListView(Host& h) { return h.addListView(0, 40, 40, 300, 200, 3); }
+
+const KindCase kEmptyKinds[] = {
+    {"list box", makeShortListBox},   {"simple combo list", makeComboList}, {"list view", makeShortListView},
+    {"tree view", makeTreeView},      {"IP-address field", makeAddress},    {"date-time picker", makeDatePicker},
+};
+
+class ClientArea : public testing::TestWithParam<KindCase> {};
+
+TEST_P(ClientArea, OwnPaintWithoutTransparentModeTintedWithIt) {
+  const KindCase& c = GetParam();
+  parkCursor();
+  for (bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent ? "transparent controls" : "opaque controls");
+    Host host(transparent ? std::optional<int>(160) : std::nullopt);
+    HWND control = c.make(host);
+    host.skin();
+    POINT p = emptyPointOf(control);
+    HWND outermost = GetParent(control) == host.window() ? control : GetParent(control);
+    COLORREF expected =
+        transparent ? blend(host.backgroundBeside(outermost), kWhite, 160) : GetSysColor(COLOR_WINDOW);
+    EXPECT_TRUE(waitFor([&] { return closeTo(Snapshot(host.window()).client(control, p.x, p.y), expected); }))
+        << c.name << " at " << p.x << "," << p.y << " shows " << hex(Snapshot(host.window()).client(control, p.x, p.y))
+        << ", expected " << hex(expected);
+    Snapshot shot(host.window());
+    // The content shows (dark text), and the key colour never does.
+    EXPECT_TRUE(shot.anyInClient(control, [](COLORREF pixel) { return brightness(pixel) < 150; })) << "no content";
+    EXPECT_FALSE(shot.anyInClient(control, [](COLORREF pixel) { return pixel == kMagenta; })) << "key colour shows";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ClientArea, testing::ValuesIn(kEmptyKinds),
+                         [](const testing::TestParamInfo<KindCase>& info) { return std::to_string(info.index); });
+
+// The dots between the fields; the last field ends at the client area's edge.
+TEST(AddressSeparators, DotRightOfEachFieldAtHalfHeight) {
+  parkCursor();
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent ? "transparent controls" : "opaque controls");
+    Host host(transparent ? std::optional<int>(160) : std::nullopt);
+    HWND address = host.addAddress(60, 60);
+    host.skin();
+    RECT client = {};
+    GetClientRect(address, &client);
+    int fields = 0;
+    for (HWND field = FindWindowExA(address, nullptr, "Edit", nullptr); field && fields < 3;
+         field = FindWindowExA(address, field, "Edit", nullptr), ++fields) {
+      // A 1 x 1 ellipse one pixel right of the field at half the client height.
+      RECT r = windowRect(field);
+      MapWindowPoints(nullptr, address, reinterpret_cast<POINT*>(&r), 2);
+      int x = r.right + 1;
+      int y = client.bottom / 2;
+      auto dotShows = [&] {
+        Snapshot shot(host.window());
+        for (int dy : {0, 1})
+          for (int dx : {0, 1})
+            if (brightness(shot.client(address, x + dx, y + dy)) < 60) return true;
+        return false;
+      };
+      EXPECT_EQ(waitFor(dotShows, transparent ? 2000 : 300), transparent) << "field " << fields;
+    }
+    EXPECT_EQ(fields, 3);
+  }
+}
+
+// ============================================================================
+// Background tint.
+
+struct TintCase {
+  const char* name;
+  int controlAlpha;
+  std::vector<std::pair<const char*, INT_PTR>> props;
+  std::function<COLORREF(COLORREF)> expected;
+};
+
+void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
+
+class Tint : public testing::TestWithParam<TintCase> {};
+
+TEST_P(Tint, ColourRuleAppliesToEveryRendering) {
+  const TintCase& c = GetParam();
+  parkCursor();
+  Host host(c.controlAlpha);
+  HWND controls[] = {makeShortListBox(host), host.addListView(0, 300, 40, 300, 200, 3),
+                     host.addTreeView(40, 300, 200, 160), host.addDatePicker(300, 300)};
+  for (HWND control : controls)
+    for (const auto& prop : c.props) SetPropA(control, prop.first, reinterpret_cast<HANDLE>(prop.second));
+  host.skin();
+  COLORREF expected = c.expected(host.backgroundBeside(controls[0]));
+  for (HWND control : controls) {
+    POINT p = emptyPointOf(control);
+    EXPECT_TRUE(waitFor([&] { return closeTo(Snapshot(host.window()).client(control, p.x, p.y), expected); }))
+        << className(control) << " shows " << hex(Snapshot(host.window()).client(control, p.x, p.y))
+        << ", expected " << hex(expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Tint,
+    testing::Values(
+        TintCase{"white at controlAlpha", 160, {}, [](COLORREF bg) { return blend(bg, kWhite, 160); }},
+        TintCase{"controlAlpha 0", 0, {}, [](COLORREF bg) { return bg; }},
+        TintCase{"own colour", 160, {{"Kj_bjys", 0x0000FF}, {"Kj_bjystmd", 128}},
+                 [](COLORREF bg) { return blend(bg, RGB(255, 0, 0), 128); }},
+        TintCase{"own alpha over black", 160, {{"Kj_bjystmd", 200}}, [](COLORREF bg) { return blend(bg, kBlack, 200); }},
+        TintCase{"container tint wins", 160,
+                 {{"Kj_bjys", 0x0000FF}, {"Kj_bjystmd", 128}, {"Zqk_Szqk", 1}, {"Zqk_bjs", 0x00FF00}, {"Zqk_bjstmd", 100}},
+                 [](COLORREF bg) { return blend(bg, RGB(0, 255, 0), 100); }}),
+    [](const testing::TestParamInfo<TintCase>& info) { return std::to_string(info.index); });
+
+// ============================================================================
+// While the window is dragged.
+
+std::vector<COLORREF> clientPixels(HWND host, HWND control) {
+  Snapshot shot(host);
+  RECT c = {};
+  GetClientRect(control, &c);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < c.bottom; y += 2)
+    for (int x = 0; x < c.right; x += 2) pixels.push_back(shot.client(control, x, y));
+  return pixels;
+}
+
+TEST(Moving, PaintServedFromBackBufferUnlessHovered) {
+  parkCursor();
+  for (bool hovered : {false, true}) {
+    SCOPED_TRACE(hovered ? "hover-tracked list" : "list not hovered");
+    Host host;
+    HWND list = host.addListBox(0, WS_EX_CLIENTEDGE, 60, 60, 200, 150, 5);
+    host.skin();
+    if (hovered) SendMessageA(list, WM_MOUSEHOVER, 0, 0);
+    std::vector<COLORREF> before = clientPixels(host.window(), list);
+    RECT place = windowRect(host.window());
+    SendMessageA(host.window(), WM_MOVING, WMSZ_LEFT, reinterpret_cast<LPARAM>(&place));
+    ASSERT_EQ(host.record().moving, 1);
+    // New content while dragged: the first row goes.
+    SendMessageA(list, LB_DELETESTRING, 0, 0);
+    UpdateWindow(list);
+    pump();
+    std::vector<COLORREF> during = clientPixels(host.window(), list);
+    if (hovered)
+      EXPECT_NE(during, before) << "a hover-tracked list is rendered while the window is dragged";
+    else
+      EXPECT_EQ(during, before) << "the list was rendered again while the window was dragged";
+    SendMessageA(host.window(), WM_EXITSIZEMOVE, 0, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    pump();
+    EXPECT_NE(clientPixels(host.window(), list), before) << "the new content did not show after the drag";
+  }
+}
+
+// ============================================================================
+// Simulated scroll bars follow the lists.
+
+struct ScrollCase {
+  const char* name;
+  std::function<HWND(Host&)> make;
+  std::function<void(HWND)> scroll;
+};
+
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+
+class ScrollBars : public testing::TestWithParam<ScrollCase> {};
+
+SCROLLBARINFO realBar(HWND control) {
+  SCROLLBARINFO info = {};
+  info.cbSize = sizeof(info);
+  GetScrollBarInfo(control, OBJID_VSCROLL, &info);
+  return info;
+}
+
+TEST_P(ScrollBars, ThumbFollowsTheRealBar) {
+  const ScrollCase& c = GetParam();
+  parkCursor();
+  Host host;
+  HWND control = c.make(host);
+  host.skin();
+  ListRecord* record = listRecordOf(control);
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(IsWindowVisible(record->vScrollOverlay));
+  RECT bar = windowRect(record->vScrollOverlay);
+  SCROLLBARINFO info = realBar(control);
+  EXPECT_TRUE(EqualRect(&bar, &info.rcScrollBar)) << "overlay not over the real bar";
+  int before = info.xyThumbTop;
+  SetFocus(control);  // a list box moves its caret by keys only with the focus
+  c.scroll(control);
+  pump();
+  info = realBar(control);
+  EXPECT_GT(info.xyThumbTop, before) << "did not scroll";
+  EXPECT_EQ(record->vScrollParts[3].top, info.xyThumbTop);
+  EXPECT_EQ(record->vScrollParts[3].bottom, info.xyThumbBottom);
+}
+
+void keyEnd(HWND control) {
+  SendMessageA(control, WM_KEYDOWN, VK_END, 0);
+  SendMessageA(control, WM_KEYUP, VK_END, 0);
+}
+// The first Page Down may only move the caret to the bottom of the page.
+void keyPageDown(HWND control) {
+  SendMessageA(control, WM_KEYDOWN, VK_NEXT, 0);
+  SendMessageA(control, WM_KEYDOWN, VK_NEXT, 0);
+}
+void wheelDown(HWND control) {
+  RECT r = windowRect(control);
+  SendMessageA(control, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), MAKELPARAM(r.left + 20, r.top + 20));
+}
+void pageDown(HWND control) { SendMessageA(control, WM_VSCROLL, SB_PAGEDOWN, 0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ScrollBars,
+    testing::Values(ScrollCase{"list box, End key", makeListBox, keyEnd},
+                    ScrollCase{"list box, Page Down key", makeListBox, keyPageDown},
+                    ScrollCase{"list box, wheel", makeListBox, wheelDown},
+                    ScrollCase{"list box, scroll message", makeListBox, pageDown},
+                    ScrollCase{"list view, End key", makeListView, keyEnd},
+                    ScrollCase{"list view, wheel", makeListView, wheelDown},
+                    ScrollCase{"list view, scroll message", makeListView, pageDown}),
+    [](const testing::TestParamInfo<ScrollCase>& info) { return std::to_string(info.index); });
+
+// ============================================================================
+// Registries.
+
+TEST(Registries, ListViewOf10000RowsScrolledThroughKeepsThemTheSame) {
+  parkCursor();
+  Host host;
+  HWND view = host.addListView(0, 40, 40, 400, 400, 10000);
+  host.skin();
+  size_t images = memoryImageRegistry.size();
+  int lists = host.record().listRecords.count();
+  int edits = host.record().edits.count();
+  int windows = skinRegistry.count();
+  for (int page = 1; page <= 100; ++page) {
+    SendMessageA(view, WM_VSCROLL, SB_PAGEDOWN, 0);
+    UpdateWindow(view);
+    if (page % 10 == 0) {
+      pump();
+      ASSERT_EQ(memoryImageRegistry.size(), images) << "after page " << page;
+    }
+  }
+  // On to the end.
+  SendMessageA(view, LVM_ENSUREVISIBLE, 9999, FALSE);
+  UpdateWindow(view);
+  SendMessageA(view, WM_VSCROLL, SB_PAGEDOWN, 0);
+  UpdateWindow(view);
+  pump();
+  EXPECT_EQ(SendMessageA(view, LVM_GETTOPINDEX, 0, 0) + SendMessageA(view, LVM_GETCOUNTPERPAGE, 0, 0), 10000);
+  EXPECT_EQ(memoryImageRegistry.size(), images);
+  EXPECT_EQ(host.record().listRecords.count(), lists);
+  EXPECT_EQ(host.record().edits.count(), edits);
+  EXPECT_EQ(skinRegistry.count(), windows);
+  // The last rows are what the list view shows.
+  EXPECT_TRUE(Snapshot(host.window()).anyInClient(view, [](COLORREF p) { return brightness(p) < 150; }));
+}
+
+TEST(Registries, EmptyAfterWindowWithEveryKindIsDestroyed) {
+  size_t images = memoryImageRegistry.size();
+  int windows = skinRegistry.count();
+  {
+    Host host;
+    HWND controls[] = {makeListBox(host), comboList(host.addSimpleCombo(0, 260, 40, 200, 160)),
+                       host.addListView(0, 480, 40, 260, 200, 40), host.addTreeView(40, 260, 200, 160),
+                       host.addAddress(260, 260), host.addDatePicker(260, 320)};
+    host.skin();
+    EXPECT_EQ(skinRegistry.count(), windows + 1);
+    for (HWND control : controls) {
+      ASSERT_NE(listRecordOf(control), nullptr);
+      InvalidateRect(control, nullptr, TRUE);
+      UpdateWindow(control);
+    }
+    EXPECT_EQ(host.record().listRecords.count(), 6);
+  }
+  EXPECT_EQ(skinRegistry.count(), windows);
+  EXPECT_EQ(memoryImageRegistry.size(), images);
+}
+
+TEST(Registries, DestroyedListTakesItsScrollBarsAlong) {
+  Host host;
+  HWND list = makeListBox(host);
+  host.skin();
+  ListRecord record = *listRecordOf(list);
+  ASSERT_TRUE(IsWindow(record.vScrollOverlay));
+  DestroyWindow(list);
+  pump();
+  EXPECT_FALSE(IsWindow(record.vScrollOverlay));
+  EXPECT_FALSE(IsWindow(record.hScrollOverlay));
+}
+
+// ============================================================================
+// Robustness: random messages to each kind.
+
+class RandomMessages : public testing::TestWithParam<KindCase> {};
+
+// A press of the left button. The release is queued first: a combo list
+// waits for it in a loop of its own, and so does a scroll bar, since no real
+// button is down.
+void pressButton(HWND control, UINT message, WPARAM hitCode, LPARAM point) {
+  PostMessageA(control, WM_LBUTTONUP, 0, 0);
+  SendMessageA(control, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : hitCode, point);
+}
+
+void sendRandom(HWND control, unsigned& seed) {
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  RECT r = windowRect(control);
+  int w = r.right - r.left;
+  int h = r.bottom - r.top;
+  LPARAM client = MAKELPARAM(next(w + 20) - 10, next(h + 20) - 10);
+  LPARAM screen = MAKELPARAM(r.left + next(w + 20) - 10, r.top + next(h + 20) - 10);
+  static const WPARAM keys[] = {VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_NEXT, VK_PRIOR, VK_HOME, VK_END,
+                                VK_SPACE, VK_BACK, 'A', '7', VK_RETURN, VK_ADD};
+  static const UINT hits[] = {HTVSCROLL, HTHSCROLL, HTCLIENT, HTBORDER};
+  HWND top = GetAncestor(control, GA_ROOT);
+  RECT place = windowRect(top);
+  switch (next(20)) {
+    case 0: SendMessageA(control, WM_MOUSEMOVE, 0, client); break;
+    case 1: pressButton(control, WM_LBUTTONDOWN, HTCLIENT, client); break;
+    case 2: SendMessageA(control, WM_LBUTTONUP, 0, client); break;
+    case 3: SendMessageA(control, WM_MOUSELEAVE, 0, 0); break;
+    case 4: SendMessageA(control, WM_MOUSEHOVER, 0, client); break;
+    case 5: SendMessageA(control, WM_NCMOUSEMOVE, hits[next(4)], screen); break;
+    case 6: SendMessageA(control, WM_NCMOUSELEAVE, 0, 0); break;
+    case 7: SendMessageA(control, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(next(2) ? WHEEL_DELTA : -WHEEL_DELTA)), screen); break;
+    case 8: {
+      WPARAM key = keys[next(14)];
+      SendMessageA(control, WM_KEYDOWN, key, 0);
+      SendMessageA(control, WM_KEYUP, key, 0);
+      break;
+    }
+    case 9: SetFocus(control); break;
+    case 10: SetFocus(top); break;
+    case 11: SendMessageA(control, WM_VSCROLL, MAKEWPARAM(next(9), next(40)), 0); break;
+    case 12: SendMessageA(control, WM_HSCROLL, MAKEWPARAM(next(9), next(40)), 0); break;
+    case 13: SetWindowPos(control, nullptr, 0, 0, 80 + next(220), 24 + next(180), SWP_NOMOVE | SWP_NOZORDER); break;
+    case 14: RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW); break;
+    case 15: SendMessageA(top, next(2) ? WM_MOVING : WM_EXITSIZEMOVE, 0, reinterpret_cast<LPARAM>(&place)); break;
+    case 16: ShowWindow(control, next(4) ? SW_SHOW : SW_HIDE); break;
+    case 17: pressButton(control, WM_NCLBUTTONDOWN, next(2) ? HTVSCROLL : HTBORDER, screen); break;
+    case 18: SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("text")); break;
+    case 19: SendMessageA(control, WM_CHAR, 'a' + next(26), 0); break;
+  }
+}
+
+TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
+  const KindCase& c = GetParam();
+  parkCursor();
+  size_t imagesBefore = memoryImageRegistry.size();
+  int windowsBefore = skinRegistry.count();
+  {
+    Host host;
+    HWND control = c.make(host);
+    host.skin();
+    int lists = host.record().listRecords.count();
+    int edits = host.record().edits.count();
+    size_t images = memoryImageRegistry.size();
+    unsigned seed = 4711;
+    for (int i = 1; i <= 10000; ++i) {
+      sendRandom(control, seed);
+      if (i % 50 == 0) {
+        pump();
+        ASSERT_TRUE(IsWindow(control));
+        ASSERT_EQ(memoryImageRegistry.size(), images) << "after " << i << " messages";
+      }
+    }
+    SendMessageA(host.window(), WM_EXITSIZEMOVE, 0, 0);
+    SetFocus(host.window());
+    pump();
+    EXPECT_EQ(skinRegistry.count(), windowsBefore + 1);
+    EXPECT_EQ(host.record().listRecords.count(), lists);
+    EXPECT_EQ(host.record().edits.count(), edits);
+    EXPECT_EQ(memoryImageRegistry.size(), images);
+  }
+  EXPECT_EQ(skinRegistry.count(), windowsBefore);
+  EXPECT_EQ(memoryImageRegistry.size(), imagesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RandomMessages, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<KindCase>& info) { return std::to_string(info.index); });
+}  // namespace
