@@ -1,4 +1,8 @@
-// Header controls.
+// Header controls, stand-alone and those of list views: each item drawn over
+// what lies behind it with a white ground and an accent gradient, a hot and a
+// pressed shade (button-style headers only), a shaded divider, its image-list
+// icon and its text with ellipsis. A list view's last item reaches the list
+// view's right edge.
 #pragma once
 
 #include <windows.h>
@@ -26,5 +30,20 @@ struct HeaderRecord {
 
 // Skins the header children and the list-view headers of `parent`.
 void ApplyHeaderSkin(int skinIndex, HWND parent);
+
+LRESULT CALLBACK HeaderWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Draws every item onto `dc` (null: the header's own device context) and
+// copies the header into its window's back buffer.
+void PaintHeader(int skinIndex, int headerIndex, HDC dc = nullptr);
+
+// 1-based number of the item under the point (client coordinates, packed as
+// lParam; only x counts); 0 for none. The 5 pixels at each end of an item
+// belong to no item.
+int HeaderItemAt(int skinIndex, int headerIndex, LPARAM point);
+
+// Width in pixels of `text` in the font (em size in world units, GDI+ style):
+// the bounding width rounded down, plus 1.
+int MeasureTextWidth(const std::string& text, const std::string& fontFamily, int fontSize, int fontStyle);
 
 }  // namespace skin

@@ -1,7 +1,13 @@
-// Up-down controls.
+// Up-down controls: a translucent rounded panel split into two rounded halves,
+// each with a gradient into the accent colour and a chevron; the half under
+// the mouse is outlined in the accent colour and a pressed half shows its
+// gradient reversed. The control keeps its own behaviour; only painting is
+// taken over.
 #pragma once
 
 #include <windows.h>
+
+#include <optional>
 
 namespace skin {
 
@@ -18,5 +24,18 @@ struct UpDownRecord {
 
 // Skins every up-down control that is a direct child of `parent`.
 void ApplyUpDownSkin(int skinIndex, HWND parent);
+
+LRESULT CALLBACK UpDownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Draws the control. A missing hot or pressed flag is the record's own; a
+// missing point (client coordinates, packed as lParam) means the half of the
+// stored states: the hovered half while no button is held, else the half of
+// the last press.
+void PaintUpDown(int skinIndex, int upDownIndex, std::optional<bool> hot = std::nullopt,
+                 std::optional<bool> pressed = std::nullopt, std::optional<LPARAM> point = std::nullopt);
+
+// 1 when the point (client coordinates, packed as lParam) lies in the second
+// half (bottom or right), else 0.
+int UpDownHalfAt(int skinIndex, int upDownIndex, LPARAM point);
 
 }  // namespace skin

@@ -1,0 +1,155 @@
+// Paint cost of a skinned up-down control and a skinned header (four items,
+// one with an image-list icon), against the same controls painting
+// themselves in an unskinned window, measured side by side.
+//
+//   updown_bench.exe [rounds]     (default 300 paints per control and side, in
+//                                  five batches; the fastest batch counts)
+//
+// A paint is RedrawWindow with invalidate, erase, frame and update-now: the
+// whole control painted synchronously.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/support/bench_clock.h"
+#include "skin/skin.h"
+
+namespace {
+
+const char* hostClass() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "UpDownBenchHost";
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return "UpDownBenchHost";
+}
+
+HWND child(HWND parent, const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
+  return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+// One 16 x 16 picture, shared by both headers (the host's, destroyed at exit).
+HIMAGELIST iconList() {
+  HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0);
+  HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(32516));  // IDI_INFORMATION
+  ImageList_AddIcon(list, icon);
+  return list;
+}
+
+void addItem(HWND header, int position, const char* text, int width, int format, int image) {
+  HDITEMA item = {};
+  item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+  item.pszText = const_cast<char*>(text);
+  item.cxy = width;
+  item.fmt = HDF_STRING | format;
+  if (image >= 0) {
+    item.mask |= HDI_IMAGE;
+    item.fmt |= HDF_IMAGE;
+    item.iImage = image;
+  }
+  SendMessageA(header, HDM_INSERTITEMA, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
+}
+
+struct Controls {
+  HWND window = nullptr;
+  HWND edit = nullptr;
+  HWND upDown = nullptr;
+  HWND header = nullptr;
+};
+
+Controls makeWindow(int x, bool skinned, HIMAGELIST icons, HFONT font) {
+  Controls c;
+  c.window = CreateWindowExA(0, hostClass(), "bench", WS_POPUP, x, 0, 500, 300, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  c.edit = child(c.window, "Edit", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 20, 40, 120, 30);
+  c.upDown = child(c.window, UPDOWN_CLASSA, UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS, 0, 0, 0, 16, 30);
+  SendMessageA(c.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c.edit), 0);
+  c.header = child(c.window, WC_HEADERA, HDS_BUTTONS | HDS_HORZ, 0, 20, 100, 460, 26);
+  SendMessageA(c.header, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageA(c.header, HDM_SETIMAGELIST, HDSIL_NORMAL, reinterpret_cast<LPARAM>(icons));
+  addItem(c.header, 0, "Name", 160, HDF_LEFT, 0);
+  addItem(c.header, 1, "Size", 100, HDF_RIGHT, -1);
+  addItem(c.header, 2, "Type", 100, HDF_CENTER, -1);
+  addItem(c.header, 3, "Modified", 100, HDF_LEFT, -1);
+  if (skinned) {
+    skin::SkinOptions options;
+    options.backgroundColour = RGB(40, 90, 150);
+    options.backgroundAlpha = 255;
+    skin::applySkin(c.window, options);
+  }
+  ShowWindow(c.window, SW_SHOWNOACTIVATE);
+  UpdateWindow(c.window);
+  bench::pump();
+  return c;
+}
+
+// Seconds per paint of `control`.
+double timePaints(HWND control, int rounds) {
+  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW;
+  for (int i = 0; i < 10; ++i) RedrawWindow(control, nullptr, nullptr, flags);  // warm up
+  bench::pump();
+  double start = bench::nowMs() / 1000.0;
+  for (int i = 0; i < rounds; ++i) RedrawWindow(control, nullptr, nullptr, flags);
+  GdiFlush();
+  double elapsed = bench::nowMs() / 1000.0 - start;
+  bench::pump();
+  return elapsed / rounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 300;
+  if (rounds < 1) rounds = 300;
+  INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&classes);
+  skin::startEngine();
+  skin::setControlOptions(true, 160);
+  HIMAGELIST icons = iconList();
+  HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "\xcb\xce\xcc\xe5");  // "宋体"
+  Controls plain = makeWindow(0, false, icons, font);
+  Controls skinned = makeWindow(510, true, icons, font);
+
+  struct Row {
+    const char* name;
+    HWND plain;
+    HWND skinned;
+  };
+  const Row rows[] = {
+      {"up-down control (16 x 30)", plain.upDown, skinned.upDown},
+      {"header, 4 items, 1 icon", plain.header, skinned.header},
+  };
+  std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
+  std::printf("%-32s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+  for (const Row& row : rows) {
+    // Five interleaved batches per side, so both sides see the same machine
+    // state; the fastest batch of each counts (the least disturbed by load).
+    int batch = rounds / 5 + 1;
+    double plainTime = 1e9;
+    double skinnedTime = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      plainTime = std::min(plainTime, timePaints(row.plain, batch));
+      skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch));
+    }
+    std::printf("%-32s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000, skinnedTime / plainTime);
+  }
+  std::fflush(stdout);
+  DestroyWindow(skinned.window);
+  DestroyWindow(plain.window);
+  bench::pump();
+  ImageList_Destroy(icons);
+  DeleteObject(font);
+  return 0;
+}
