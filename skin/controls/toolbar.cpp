@@ -22,7 +22,18 @@ namespace skin {
 
 namespace {
 
-using namespace toolbar_bits;
+// Button state bits and style values as the painter reads them.
+constexpr int kChecked = 0x01;
+constexpr int kPressed = 0x02;
+constexpr int kEnabled = 0x04;
+constexpr int kHidden = 0x08;
+constexpr int kIndeterminate = 0x10;
+constexpr int kStyleButton = 0x00;
+constexpr int kStyleSeparator = 0x01;
+constexpr int kStyleCheck = 0x02;
+constexpr int kStyleCheckGroup = 0x06;
+constexpr int kStyleDropDown = 0x08;
+constexpr int kStyleWholeDropDown = 0x80;
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;

@@ -26,21 +26,6 @@ struct ToolbarRecord {
   int leaveTracked = 0;  // a mouse-leave notice is requested and still to come
 };
 
-// Button state bits and style values as the painter reads them.
-namespace toolbar_bits {
-constexpr int kChecked = 0x01;
-constexpr int kPressed = 0x02;
-constexpr int kEnabled = 0x04;
-constexpr int kHidden = 0x08;
-constexpr int kIndeterminate = 0x10;
-constexpr int kStyleButton = 0x00;
-constexpr int kStyleSeparator = 0x01;
-constexpr int kStyleCheck = 0x02;
-constexpr int kStyleCheckGroup = 0x06;
-constexpr int kStyleDropDown = 0x08;
-constexpr int kStyleWholeDropDown = 0x80;
-}  // namespace toolbar_bits
-
 // Skins every toolbar that is a direct child of `parent`: keeps its image list
 // in "Kj_wtjb" and registers it. The index is not used (RegisterToolbar finds
 // the skinned window itself).
