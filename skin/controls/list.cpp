@@ -600,10 +600,12 @@ bool listParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LR
       return false;
     }
     case WM_NOTIFY: {
-      // An expanding or collapsing tree view is redrawn over its see-through background.
+      // An expanding or collapsing tree view is redrawn over its see-through
+      // background. On a toolbar it notifies in Unicode (the toolbar asks for it).
       NMHDR header;
       std::memcpy(&header, reinterpret_cast<const void*>(lParam), sizeof(header));
-      if (header.code == TVN_ITEMEXPANDEDA || header.code == TVN_ITEMEXPANDINGA)
+      if (header.code == TVN_ITEMEXPANDEDA || header.code == TVN_ITEMEXPANDINGA || header.code == TVN_ITEMEXPANDEDW ||
+          header.code == TVN_ITEMEXPANDINGW)
         InvalidateRect(header.hwndFrom, nullptr, TRUE);
       return false;
     }

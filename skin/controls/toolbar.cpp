@@ -1,11 +1,488 @@
-// Toolbars.
+// Toolbars: recording, window procedure, renderer and button painter.
 #include "skin/controls/toolbar.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "skin/controls/container.h"
 #include "skin/core/control_kit.h"
+#include "skin/core/dib_canvas.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/pictures.h"
+#include "skin/core/primitives.h"
+#include "skin/core/properties.h"
+#include "skin/core/shared_ops.h"
+#include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
 
-void ApplyToolbarSkin(int, HWND) {}
+namespace {
+
+// Button state bits and style values as the painter reads them.
+constexpr int kChecked = 0x01;
+constexpr int kPressed = 0x02;
+constexpr int kEnabled = 0x04;
+constexpr int kHidden = 0x08;
+constexpr int kIndeterminate = 0x10;
+constexpr int kStyleButton = 0x00;
+constexpr int kStyleSeparator = 0x01;
+constexpr int kStyleCheck = 0x02;
+constexpr int kStyleCheckGroup = 0x06;
+constexpr int kStyleDropDown = 0x08;
+constexpr int kStyleWholeDropDown = 0x80;
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr COLORREF kBlack = 0x00000000;
+constexpr COLORREF kGreyText = 0x00808080;
+constexpr float kCornerSize = 5;
+// Room on the right of a drop-down button for its divider and arrow.
+constexpr int kDropDownRoom = 12;
+// The arrow's left edge lies this far from the button's right edge.
+constexpr int kArrowInset = 8;
+// TBSTYLE_LIST: icon and text side by side.
+constexpr LRESULT kListStyle = 0x1000;
+
+LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return passOnToPrevious(window, message, wParam, lParam, prop::kToolbarProc);
+}
+
+// The 7 x 5 drop-down arrow, decoded once per GDI+ session (decoding a PNG
+// costs more under Wine than drawing a whole button).
+const BitmapObj& dropDownArrow() {
+  static BitmapObj picture;
+  static ULONG_PTR session = 0;
+  if (picture.empty() || session != gdiplusToken) {
+    // A picture of an earlier GDI+ session is gone with it; forget the handle.
+    if (session != gdiplusToken) picture.setNative(nullptr);
+    picture.fromBytes(pictures::drop_down_arrow_png, pictures::drop_down_arrow_png_size);
+    session = gdiplusToken;
+  }
+  return picture;
+}
+
+// What the painter reads of one button.
+struct ButtonData {
+  int image = 0;
+  int command = 0;
+  int state = 0;
+  int style = 0;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  std::string text;
+
+  bool isDropDown() const { return style == kStyleDropDown || style == kStyleWholeDropDown; }
+};
+
+// Asks the toolbar's own procedure directly: the painter's questions need not
+// pass through the skin's procedures (under Wine each costs window-property
+// look-ups, several times the answer itself).
+LRESULT ask(HWND toolbar, WNDPROC own, UINT message, WPARAM wParam, LPARAM lParam) {
+  return own ? CallWindowProcA(own, toolbar, message, wParam, lParam) : SendMessageA(toolbar, message, wParam, lParam);
+}
+
+ButtonData readButton(HWND toolbar, WNDPROC own, int index) {
+  ButtonData data;
+  TBBUTTON button = {};
+  if (!ask(toolbar, own, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return data;
+  data.image = button.iBitmap;
+  data.command = button.idCommand;
+  data.state = button.fsState;
+  data.style = button.fsStyle;
+  RECT r = {};
+  ask(toolbar, own, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  data.left = r.left;
+  data.top = r.top;
+  data.width = r.right - r.left;
+  data.height = r.bottom - r.top;
+  LRESULT length = ask(toolbar, own, TB_GETBUTTONTEXTA, static_cast<WPARAM>(data.command), 0);
+  if (length > 0) {
+    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+    ask(toolbar, own, TB_GETBUTTONTEXTA, static_cast<WPARAM>(data.command), reinterpret_cast<LPARAM>(text.data()));
+    data.text = text.data();
+  }
+  return data;
+}
+
+// --- One button's parts.
+
+void fillSolid(GraphicsObj& graphics, const PathObj& shape, Gdiplus::ARGB colour) {
+  SolidBrushObj brush;
+  brush.create(colour);
+  graphics.fillPath(brush, shape);
+}
+
+// A path gradient over the shape: `centre` inside the focus, `surround` at the edge.
+void fillGlow(GraphicsObj& graphics, const PathObj& shape, float scaleX, float scaleY, Gdiplus::ARGB centre,
+              Gdiplus::ARGB surround) {
+  PathGradientBrushObj brush;
+  if (!brush.createFromPath(shape)) return;
+  brush.setCentreColour(centre);
+  brush.setSurroundColour(surround);
+  brush.setFocusScales(scaleX, scaleY);
+  graphics.fillPath(brush, shape);
+}
+
+void strokeLine(GraphicsObj& graphics, Gdiplus::ARGB colour, float x1, float y1, float x2, float y2) {
+  PenObj pen;
+  pen.create(colour, 1.0f);
+  graphics.drawLine(pen, x1, y1, x2, y2);
+}
+
+// An engraved line: dark, and light one pixel beside it (dx, dy).
+void engrave(GraphicsObj& graphics, float x1, float y1, float x2, float y2, float dx, float dy) {
+  strokeLine(graphics, argbFromColour(kBlack, 100), x1, y1, x2, y2);
+  strokeLine(graphics, argbFromColour(kWhite, 150), x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+}
+
+// The rounded body of a hot, pressed or checked button, its outline and the
+// divider of a drop-down button.
+void drawBody(GraphicsObj& graphics, const ButtonData& b, bool hot) {
+  bool pressed = (b.state & kPressed) != 0;
+  bool checked = (b.state & kChecked) != 0;
+  if (!hot && !pressed && !checked) return;
+  float l = static_cast<float>(b.left), t = static_cast<float>(b.top);
+  float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+  PathObj shape;
+  shape.create();
+  addRoundedRect(shape, l, t, w, h, kCornerSize);
+  if (pressed) {
+    LinearGradientBrushObj gradient;
+    gradient.create(makePoint(l, t), makePoint(l, t + h), argbFromColour(kBlack, 60), argbFromColour(kWhite, 100));
+    graphics.fillPath(gradient, shape);
+  } else if (checked) {
+    fillSolid(graphics, shape, argbFromColour(kWhite, 100));
+    fillSolid(graphics, shape, argbFromColour(accentColour, 16));
+    fillGlow(graphics, shape, (w - 4) / w, (h - 4) / h, argbFromColour(kWhite, 100), argbFromColour(accentColour, 80));
+  } else {
+    fillSolid(graphics, shape, argbFromColour(kWhite, 100));
+    fillSolid(graphics, shape, argbFromColour(accentColour, 10));
+    fillGlow(graphics, shape, (w - 4) / w, (h - 6) / h, argbFromColour(kWhite, 10), argbFromColour(accentColour, 60));
+  }
+  if (b.style != kStyleSeparator) {
+    PenObj dark;
+    dark.create(argbFromColour(kBlack, 100), 1.0f);
+    graphics.drawPath(dark, shape);
+    PathObj inner;
+    inner.create();
+    addRoundedRect(inner, l + 1, t + 1, w - 2, h - 2, kCornerSize);
+    PenObj light;
+    light.create(argbFromColour(kWhite, 60), 1.0f);
+    graphics.drawPath(light, inner);
+  }
+  if (b.isDropDown()) {
+    float x = l + w - kDropDownRoom;
+    engrave(graphics, x, t + 3, x, t + h - 3, 1, 0);
+  }
+}
+
+// What every button of one render shares, read from the toolbar once.
+struct ToolbarLook {
+  HWND toolbar = nullptr;
+  WNDPROC own = nullptr;  // the toolbar's own procedure (below the skin's)
+  HIMAGELIST images = nullptr;  // the toolbar's own ("Kj_wtjb")
+  int imageCount = 0;
+  SIZE iconSize = {0, 0};
+  bool list = false;  // icon and text side by side
+  int clientWidth = 0;
+  COLORREF textColour = 0;  // of enabled buttons ("Kj_Ztys")
+  FontObj font;
+  StringFormatObj format;
+};
+
+void readLook(HWND toolbar, ToolbarLook& look) {
+  look.toolbar = toolbar;
+  look.own = reinterpret_cast<WNDPROC>(GetPropA(toolbar, prop::kToolbarProc));
+  look.images = static_cast<HIMAGELIST>(GetPropA(toolbar, prop::kHeldHandle));
+  look.imageCount = look.images ? ImageList_GetImageCount(look.images) : 0;
+  int cx = 0, cy = 0;
+  if (look.imageCount > 0 && ImageList_GetIconSize(look.images, &cx, &cy)) look.iconSize = {cx, cy};
+  look.list = (ask(toolbar, look.own, TB_GETSTYLE, 0, 0) & kListStyle) != 0;
+  RECT client = {};
+  GetClientRect(toolbar, &client);
+  look.clientWidth = client.right;
+  look.textColour = propColour(toolbar, prop::kTextColour);
+  const ToolbarRecord* record = toolbarRecordOf(toolbar);
+  createTextFont(look.font, record ? record->fontName : std::string(kDefaultFontName),
+                 static_cast<float>(record ? record->fontSize : 12), record ? record->fontStyle : 0);
+  look.format.create(0x800);  // measure trailing spaces
+  look.format.setAlignment(1);
+  look.format.setLineAlignment(1);
+  look.format.setTrimming(3);  // ellipsis character
+}
+
+// A separator that begins a new row (at the left edge, not the first button)
+// runs across the toolbar; any other stands upright in its place.
+void drawSeparator(GraphicsObj& graphics, const ToolbarLook& look, int index, const ButtonData& b) {
+  float l = static_cast<float>(b.left), t = static_cast<float>(b.top), h = static_cast<float>(b.height);
+  if (b.left <= 9 && index >= 1) {
+    float y = t + h - 5;
+    engrave(graphics, l + 3, y, l + static_cast<float>(look.clientWidth) - 6, y, 0, 1);
+  } else {
+    float x = static_cast<float>(b.left + (b.width - 2) / 2);
+    engrave(graphics, x, t + 3, x, t + h - 3, 1, 0);
+  }
+}
+
+// Where the icon goes: beside the text in list layout, above it otherwise;
+// an enabled drop-down icon moves left to leave room for the arrow.
+POINT iconPlace(const ButtonData& b, SIZE icon, bool list, bool besideArrow) {
+  if (list) return {b.left + 2, b.top + (b.height - icon.cy) / 2};
+  int room = besideArrow ? 10 : 0;
+  return {b.left + (b.width - icon.cx - room) / 2, b.top + 2};
+}
+
+// The icon is drawn straight from the image list, as an icon made from it
+// (ImageList_GetIcon) would draw itself: making one costs about a millisecond
+// under Wine, more than the rest of the button.
+void drawIcon(HDC dc, const ToolbarLook& look, const ButtonData& b, bool besideArrow, bool greyed) {
+  POINT at = iconPlace(b, look.iconSize, look.list, besideArrow);
+  if (greyed)
+    DrawDisabledIcon(dc, at.x, at.y, look.images, b.image, b.state);
+  else
+    ImageList_Draw(look.images, b.image, dc, at.x, at.y, ILD_TRANSPARENT);
+}
+
+// Icon (and arrow) by style; other style values (any extra bit) get neither.
+void drawIconByStyle(DibCanvas& canvas, HDC dc, const ToolbarLook& look, const ButtonData& b, bool hasIcon) {
+  bool greyed = (b.state & kIndeterminate) || !(b.state & kEnabled);
+  switch (b.style) {
+    case kStyleButton:
+    case kStyleCheck:
+    case kStyleCheckGroup:
+      if (hasIcon) drawIcon(dc, look, b, false, greyed);
+      return;
+    case kStyleDropDown:
+      if (hasIcon) drawIcon(dc, look, b, !greyed, greyed);
+      break;
+    case kStyleWholeDropDown:
+      // Greyed only when no bit but the indeterminate one is set.
+      greyed = (b.state & ~kIndeterminate) == 0;
+      if (hasIcon) drawIcon(dc, look, b, !greyed, greyed);
+      break;
+    default:
+      return;
+  }
+  // GDI drew the icon; the arrow goes on with GDI+ over the same pixels.
+  GdiFlush();
+  const BitmapObj& arrow = dropDownArrow();
+  if (arrow.empty()) return;
+  float w = static_cast<float>(arrow.width()), h = static_cast<float>(arrow.height());
+  float x = static_cast<float>(b.left + b.width - kArrowInset);
+  float y = static_cast<float>(b.top + (b.height - 5) / 2);
+  canvas.graphics().drawImageRect(arrow, x, y, w, h);
+}
+
+void drawText(GraphicsObj& graphics, const ToolbarLook& look, const ButtonData& b, SIZE icon) {
+  if (b.text.empty()) return;
+  COLORREF colour = kGreyText;
+  if (!(b.state & kIndeterminate) && (b.state & kEnabled)) colour = look.textColour;
+  SolidBrushObj brush;
+  brush.create(argbFromColour(colour));
+  float room = b.isDropDown() ? static_cast<float>(kDropDownRoom) : 0;
+  float l = static_cast<float>(b.left), t = static_cast<float>(b.top);
+  float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+  float cx = static_cast<float>(icon.cx), cy = static_cast<float>(icon.cy);
+  Gdiplus::RectF layout =
+      look.list ? realRect(l + cx, t + 2, w - cx - room, h) : realRect(l, t + cy, w - room, h - cy);
+  graphics.drawString(b.text, look.font, layout, &look.format, brush);
+}
+
+// One button into `dc` (the toolbar's client image).
+void drawButton(const ToolbarLook& look, int index, HDC dc, bool hot) {
+  ButtonData b = readButton(look.toolbar, look.own, index);
+  if (b.state & kHidden) return;
+  bool hasIcon = b.image >= 0 && b.image < look.imageCount;
+  SIZE icon = hasIcon ? look.iconSize : SIZE{0, 0};
+  DibCanvas canvas(dc);
+  drawBody(canvas.graphics(), b, hot);
+  if (b.style == kStyleSeparator) drawSeparator(canvas.graphics(), look, index, b);
+  // The icon is drawn with GDI: GDI+ lets go of the pixels first.
+  canvas.finish();
+  drawIconByStyle(canvas, dc, look, b, hasIcon);
+  GdiFlush();
+  drawText(canvas.graphics(), look, b, icon);
+}
+
+// The greyed form of one pixel (0x00RRGGBB, as a 32-bit DIB holds it): black,
+// grey and white become 0, which the copy leaves out; any other becomes the
+// grey of its mean, reddened by `redLift`.
+DWORD greyedPixel(DWORD pixel, int redLift) {
+  int red = static_cast<int>((pixel >> 16) & 0xFF);
+  int green = static_cast<int>((pixel >> 8) & 0xFF);
+  int blue = static_cast<int>(pixel & 0xFF);
+  if (red == green && green == blue) return 0;
+  int mean = (red + green + blue) / 3;
+  // A near-white pixel of an indeterminate button stays within one byte.
+  DWORD r = static_cast<DWORD>(std::min(mean + redLift, 255));
+  DWORD g = static_cast<DWORD>(mean);
+  return (r << 16) | (g << 8) | g;
+}
+
+// --- Window procedure rows.
+
+LRESULT onPaint(HWND window, ToolbarRecord& record) {
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  if (record.dirty)
+    RenderToolbar(window);
+  else
+    RepaintFromBackBuffer(window, true, false, paint.hdc);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+LRESULT onEraseBackground(HWND window, ToolbarRecord& record, HDC dc) {
+  if (!record.dirty) record.dirty = ToolbarNeedsRender(window) ? 1 : 0;
+  SetBkMode(dc, TRANSPARENT);
+  return 1;
+}
+
+// The painter follows a new image list: the program may destroy the old one.
+LRESULT onSetImageList(HWND window, ToolbarRecord& record, WPARAM wParam, LPARAM lParam) {
+  record.dirty = 1;
+  LRESULT previous = passOn(window, TB_SETIMAGELIST, wParam, lParam);
+  SetPropA(window, prop::kHeldHandle, reinterpret_cast<HANDLE>(SendMessageA(window, TB_GETIMAGELIST, 0, 0)));
+  return previous;
+}
+
+void onMouseMove(HWND window, ToolbarRecord& record) {
+  record.dirty = 1;
+  if (record.leaveTracked) return;
+  record.leaveTracked = 1;
+  TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+}
+
+}  // namespace
+
+ToolbarRecord* toolbarRecordOf(HWND toolbar) {
+  if (!toolbar) return nullptr;
+  ToolbarRecord* record = recordAt(propInt(toolbar, prop::kToolbarOwner), propInt(toolbar, prop::kToolbarIndex),
+                                   &SkinRecord::toolbarRecords);
+  return record && record->hwnd == toolbar ? record : nullptr;
+}
+
+void ApplyToolbarSkin(int, HWND parent) {
+  forEachChildOfClass(parent, TOOLBARCLASSNAMEA, [](HWND toolbar) {
+    // The toolbar's own image list: read when drawing, never deleted here.
+    SetPropA(toolbar, prop::kHeldHandle, reinterpret_cast<HANDLE>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0)));
+    RegisterToolbar(toolbar);
+  });
+}
+
+void RegisterToolbar(HWND toolbar) {
+  int owner = skinnedAncestorIndex(toolbar);
+  SkinRecord* skin = skinRegistry.at(owner);
+  if (!skin || !toolbar || skin->toolbarRecords.find(toolbar)) return;
+  int index = skin->toolbarRecords.addRecord();
+  ToolbarRecord& record = skin->toolbarRecords[index];
+  record.dirty = 1;
+  ControlFont font = captureControlFont(toolbar);
+  record.fontName = font.name.empty() ? std::string(kDefaultFontName) : font.name;
+  record.fontSize = font.size != 0 ? font.size : 12;
+  record.fontStyle = font.style;
+  record.hwnd = toolbar;
+  // Properties first: the procedure may see a message as soon as it is in place.
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(toolbar, GWLP_WNDPROC));
+  record.previousProc = previous;
+  setPropInt(toolbar, prop::kToolbarIndex, index);
+  setPropInt(toolbar, prop::kToolbarOwner, owner);
+  SetPropA(toolbar, prop::kToolbarProc, reinterpret_cast<HANDLE>(previous));
+  SetWindowLongPtrA(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolbarWindowProc));
+  if (FindWindowExA(toolbar, nullptr, nullptr, nullptr)) RegisterContainer(toolbar);
+}
+
+void RenderToolbar(HWND toolbar) {
+  // The client area in window coordinates, where the back-buffer copy and the
+  // repaint from it place the toolbar's image too.
+  SeeThroughImage image(toolbar, clientAreaWithScrollBars(toolbar), SeeThroughImage::Area::Client);
+  if (image) {
+    ToolbarLook look;
+    readLook(toolbar, look);
+    int count = static_cast<int>(ask(toolbar, look.own, TB_BUTTONCOUNT, 0, 0));
+    int hot = static_cast<int>(ask(toolbar, look.own, TB_GETHOTITEM, 0, 0));
+    for (int i = 0; i < count; ++i) drawButton(look, i, image.dc(), i == hot);
+    image.copyBack(false, false, true);
+    WindowDc dc(toolbar, GetDcExcludingChildren(toolbar));
+    if (dc.get()) image.showAt(dc.get(), 0, 0);
+  }
+  if (ToolbarRecord* record = toolbarRecordOf(toolbar)) record->dirty = 0;
+}
+
+void DrawToolbarButton(HWND toolbar, int index, HDC dc, bool hot) {
+  ToolbarLook look;
+  readLook(toolbar, look);
+  drawButton(look, index, dc, hot);
+}
+
+void DrawDisabledIcon(HDC dc, int x, int y, HIMAGELIST images, int image, int buttonState) {
+  int cx = 0, cy = 0;
+  if (!dc || !images || !ImageList_GetIconSize(images, &cx, &cy) || cx <= 0 || cy <= 0) return;
+  MemoryImage icon = MemoryImage::create(cx, cy);
+  if (!icon) return;
+  ImageList_Draw(images, image, icon.dc(), 0, 0, ILD_TRANSPARENT);
+  GdiFlush();
+  DIBSECTION section = {};
+  if (GetObjectA(icon.bitmap(), sizeof(section), &section) != sizeof(section) || !section.dsBm.bmBits) return;
+  auto* pixels = static_cast<DWORD*>(section.dsBm.bmBits);
+  int redLift = (buttonState & kIndeterminate) ? 20 : 0;
+  std::size_t count = static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy);
+  for (std::size_t i = 0; i < count; ++i) pixels[i] = greyedPixel(pixels[i], redLift);
+  TransparentBlt(dc, x, y, cx, cy, icon.dc(), 0, 0, cx, cy, 0);
+}
+
+bool ToolbarNeedsRender(HWND toolbar) {
+  const SkinRecord* skin = skinRegistry.at(propInt(toolbar, prop::kToolbarOwner));
+  if (!skin) return false;
+  return skin->moving ? skin->sizing != 0 : skin->active != 0;
+}
+
+LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ToolbarRecord* record = toolbarRecordOf(window);
+  if (!record) return passOn(window, message, wParam, lParam);
+  switch (message) {
+    case WM_MOVE:
+      if (transparentControls) InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_SIZE:
+      record->dirty = 1;
+      break;
+    case WM_PAINT:
+      if (skinChildControls) return onPaint(window, *record);
+      break;
+    case WM_ERASEBKGND:
+      if (transparentControls) return onEraseBackground(window, *record, reinterpret_cast<HDC>(wParam));
+      break;
+    case WM_WINDOWPOSCHANGING:
+      MarkParentForRelayout(window);
+      break;
+    case WM_MOUSEMOVE:
+      onMouseMove(window, *record);
+      break;
+    case WM_LBUTTONDOWN:
+      record->dirty = 1;
+      break;
+    case WM_MOUSELEAVE:
+      record->leaveTracked = 0;
+      record->dirty = 1;
+      break;
+    case TB_SETIMAGELIST:
+      return onSetImageList(window, *record, wParam, lParam);
+    default:
+      // The program changed buttons (enabled, checked, hidden, added, ...):
+      // nothing else would ask for a new render while the window is inactive
+      // or its controls are opaque.
+      if (message >= WM_USER) record->dirty = 1;
+      break;
+  }
+  return passOn(window, message, wParam, lParam);
+}
 
 void renumberToolbars(SkinRecord& skin, int owner) {
   for (ToolbarRecord& toolbar : skin.toolbarRecords) setPropInt(toolbar.hwnd, prop::kToolbarOwner, owner);

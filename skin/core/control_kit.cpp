@@ -59,13 +59,13 @@ DibCanvas& SeeThroughImage::canvas() {
 
 void SeeThroughImage::finish() { canvas_.reset(); }
 
-void SeeThroughImage::copyBack(bool wholeWindow, bool keyed) {
+void SeeThroughImage::copyBack(bool wholeWindow, bool keyed, bool viaContainer) {
   finish();
   if (!image_) return;
   if (keyed)
-    copyToBackBufferKeyed(control_, image_.dc(), kKeyColour, false);
+    copyToBackBufferKeyed(control_, image_.dc(), kKeyColour, viaContainer);
   else
-    copyToBackBuffer(control_, image_.dc(), false, wholeWindow);
+    copyToBackBuffer(control_, image_.dc(), viaContainer, wholeWindow);
 }
 
 void SeeThroughImage::show(HDC dc, bool keyed, const RECT* exclude) {

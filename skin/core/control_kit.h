@@ -126,7 +126,8 @@ class SeeThroughImage {
 
   // Copies the image into the back buffer: at the control's client area, or
   // at its window rectangle (`wholeWindow`); `keyed` leaves out the key colour.
-  void copyBack(bool wholeWindow = false, bool keyed = false);
+  // `viaContainer`: the window is found through "Kj_FuID" (toolbars).
+  void copyBack(bool wholeWindow = false, bool keyed = false, bool viaContainer = false);
   // Shows the image on `dc` at the rectangle's place, or on the control's own
   // client or window device context when `dc` is null. `keyed` leaves out the
   // key colour; `exclude` (in the same coordinates) is left untouched.

@@ -290,6 +290,14 @@ void refreshChildControls(SkinRecord& record) {
     if (progress.hwnd && GetParent(progress.hwnd) == window) invalidateAll(progress.hwnd, FALSE);
   for (UpDownRecord& upDown : record.upDownRecords)
     if (upDown.hwnd && GetParent(upDown.hwnd) == window) invalidateAll(upDown.hwnd, FALSE);
+  // A toolbar's paint with nothing changed copies the back buffer, which the
+  // render has just replaced: every toolbar (also one inside a container)
+  // renders again.
+  for (ToolbarRecord& toolbar : record.toolbarRecords) {
+    if (!toolbar.hwnd) continue;
+    toolbar.dirty = 1;
+    invalidateAll(toolbar.hwnd, FALSE);
+  }
 }
 
 }  // namespace

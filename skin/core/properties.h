@@ -20,6 +20,7 @@ constexpr char kToolbarProc[] = "Kj_hProc";  // WNDPROC: a toolbar's previous pr
 constexpr char kBackBuffer[] = "CK_Ggcj";    // HDC: the window's back buffer (owned by its skin record)
 constexpr char kScrolledControl[] = "Mngd_zct";  // HWND: the control a simulated scroll bar covers
 constexpr char kAnimatedCheck[] = "Xzk_dhxg";    // int: 1 for a check box drawn from the picture set
+constexpr char kCanvasAncestor[] = "Mb_zpf";     // HWND: a container's nearest ancestor with "Wxk_Zpf" = 1, else 0
 
 // A control's colours and the handles handed out for it.
 constexpr char kTextColour[] = "Kj_Ztys";          // COLORREF: text colour (absent: black)
@@ -38,6 +39,7 @@ constexpr char kContainerAlpha[] = "Zqk_bjstmd"; // int 0..255: container tint a
 constexpr char kContainerIndex[] = "Zqk_LbID";   // int: container record index
 constexpr char kLinkedWindow[] = "Zqk_gljb";     // HWND: shown and hidden with a combo box's edit part
 constexpr char kFrameIndex[] = "Wxk_LBID";       // int: outer frame with a canvas of its own
+constexpr char kOwnCanvas[] = "Wxk_Zpf";         // int: 1 on an outer frame with a canvas of its own
 }  // namespace prop
 
 inline int propInt(HWND window, const char* name) {
@@ -53,9 +55,11 @@ inline COLORREF propColour(HWND window, const char* name) {
 }
 
 // Pass on: the previous procedure, or the default one when none is recorded
-// (a message that outlives its record still gets an answer).
-inline LRESULT passOnToPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, prop::kPreviousProc));
+// (a message that outlives its record still gets an answer). A toolbar keeps
+// its previous procedure in prop::kToolbarProc.
+inline LRESULT passOnToPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                const char* property = prop::kPreviousProc) {
+  auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, property));
   if (!previous) return DefWindowProcA(window, message, wParam, lParam);
   return CallWindowProcA(previous, window, message, wParam, lParam);
 }

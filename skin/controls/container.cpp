@@ -1,0 +1,106 @@
+// Toolbar containers: registration, window procedure and removal.
+#include "skin/controls/container.h"
+
+#include "skin/core/control_kit.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
+#include "skin/core/properties.h"
+#include "skin/core/shared_ops.h"
+
+namespace skin {
+
+namespace {
+
+// The nearest ancestor that is an outer frame with a canvas of its own.
+HWND canvasAncestorOf(HWND window) {
+  for (HWND ancestor = GetParent(window); ancestor; ancestor = GetParent(ancestor))
+    if (propInt(ancestor, prop::kOwnCanvas) == 1) return ancestor;
+  return nullptr;
+}
+
+ContainerRecord* containerRecordOf(HWND window) { return recordOf(window, &SkinRecord::containerRecords); }
+
+// The previous procedure goes back and the record goes; the message then
+// reaches the procedure below (the toolbar's).
+LRESULT onNcDestroy(HWND window, WPARAM wParam, LPARAM lParam) {
+  RemoveContainer(propInt(window, prop::kOwnerIndex), propInt(window, prop::kRecordIndex));
+  return passOnToPrevious(window, WM_NCDESTROY, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterContainer(HWND window) {
+  int owner = skinnedAncestorIndex(window);
+  SkinRecord* skin = skinRegistry.at(owner);
+  if (!skin || !window || containerIndexOf(owner, window)) return;
+  int index = skin->containerRecords.addRecord();
+  ContainerRecord& record = skin->containerRecords[index];
+  record.hwnd = window;
+  RECT client = {};
+  GetClientRect(window, &client);
+  record.width = client.right - client.left;
+  record.height = client.bottom - client.top;
+  // The children are skinned as the skinned window's own are, kind by kind.
+  applyControlKinds(owner, window);
+  record.dirty = 1;
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+  record.previousProc = previous;
+  SetPropA(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
+  setPropInt(window, prop::kRecordIndex, index);
+  setPropInt(window, prop::kOwnerIndex, owner);
+  SetPropA(window, prop::kCanvasAncestor, canvasAncestorOf(window));
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ContainerWindowProc));
+}
+
+void RemoveContainer(int skinIndex, int containerIndex) {
+  SkinRecord* skin = skinRegistry.at(skinIndex);
+  ContainerRecord* record = skin ? skin->containerRecords.at(containerIndex) : nullptr;
+  if (!record) return;
+  if (HANDLE previous = GetPropA(record->hwnd, prop::kPreviousProc))
+    SetWindowLongPtrA(record->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  skin->containerRecords.removeAt(containerIndex);
+  for (int i = 1; i <= skin->containerRecords.count(); ++i)
+    setPropInt(skin->containerRecords[i].hwnd, prop::kRecordIndex, i);
+}
+
+LRESULT CALLBACK ContainerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ContainerRecord* record = containerRecordOf(window);
+  if (!record) return passOnToPrevious(window, message, wParam, lParam);
+  switch (message) {
+    case WM_SIZE:
+      record->dirty = 1;
+      break;
+    case WM_ERASEBKGND:
+      // Not passed on: the toolbar below draws its whole area itself.
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return 1;
+    case WM_SHOWWINDOW:
+      if (wParam == 1) {
+        passOnToPrevious(window, message, wParam, lParam);
+        return DefWindowProcA(window, message, wParam, lParam);
+      }
+      break;
+    case WM_WINDOWPOSCHANGING:
+      MarkParentForRelayout(window);
+      break;
+    case WM_NCDESTROY:
+      return onNcDestroy(window, wParam, lParam);
+    case WM_DRAWITEM:
+    case WM_NOTIFY:
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+      // The children's requests are answered as the skinned window answers its own.
+      LRESULT result = 0;
+      if (relayToControlKinds(message, wParam, lParam, result)) return result;
+      break;
+    }
+    default:
+      break;
+  }
+  return passOnToPrevious(window, message, wParam, lParam);
+}
+
+}  // namespace skin
