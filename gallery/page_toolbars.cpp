@@ -54,6 +54,8 @@ HWND makeToolbar(HWND parent, DWORD style, int x, int y, int w, int h, const TBB
   SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
   SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(makeIcons()));
+  // Room for the skin's captions, which come out wider than the toolbar measures them.
+  SendMessageA(toolbar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(64, 120));
   SendMessageA(toolbar, TB_ADDBUTTONSA, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons));
   return toolbar;
 }
@@ -85,7 +87,7 @@ void createToolbarPage(HWND parent, const RECT& area) {
       button(4, 405, BTNS_CHECK, "\xd0\xb1\xcc\xe5"),                  // "斜体"
       separator(),
       button(1, 406, BTNS_DROPDOWN, "\xb5\xbc\xb3\xf6"),               // "导出"
-      button(0, 407, BTNS_WHOLEDROPDOWN, "\xc8\xab\xb2\xbf\xb5\xbc\xb3\xf6"),  // "全部导出"
+      button(0, 407, BTNS_WHOLEDROPDOWN, "\xb8\xfc\xb6\xe0"),  // "更多"
       separator(220),  // the place of the combo box and the edit
   };
   HWND toolbar = makeToolbar(parent, 0, x, y + 20, w, 52, main, static_cast<int>(sizeof(main) / sizeof(main[0])));
@@ -104,9 +106,9 @@ void createToolbarPage(HWND parent, const RECT& area) {
   y += 100;
   label(parent, "\xc1\xd0\xb1\xed\xb2\xbc\xbe\xd6\xb5\xc4\xb9\xa4\xbe\xdf\xc0\xb8", x, y, 200);  // "列表布局的工具栏"
   const TBBUTTON list[] = {
-      button(0, 411, BTNS_BUTTON | BTNS_AUTOSIZE, "\xbc\xf4\xc7\xd0"),  // "剪切"
-      button(1, 412, BTNS_BUTTON | BTNS_AUTOSIZE, "\xb8\xb4\xd6\xc6"),  // "复制"
-      button(2, 413, BTNS_BUTTON | BTNS_AUTOSIZE, "\xd5\xb3\xcc\xf9"),  // "粘贴"
+      button(0, 411, BTNS_BUTTON, "\xbc\xf4\xc7\xd0"),  // "剪切"
+      button(1, 412, BTNS_BUTTON, "\xb8\xb4\xd6\xc6"),  // "复制"
+      button(2, 413, BTNS_BUTTON, "\xd5\xb3\xcc\xf9"),  // "粘贴"
       separator(),
       button(3, 414, BTNS_DROPDOWN, "\xb2\xe9\xd5\xd2"),                // "查找"
   };
