@@ -133,8 +133,8 @@ Tolerance fadeBandTolerance(const Gallery& gallery, const RECT& area) {
 
 // Wine's 32-bit GDI+ and GDI rasterise and measure text a little differently
 // from its 64-bit ones: the captions of the skinned push buttons come out a
-// few pixels different (so do toolbar button captions), and an edit's longest
-// line a pixel wider or narrower,
+// few pixels different (so do toolbar captions and header items), and an
+// edit's longest line a pixel wider or narrower,
 // which moves its simulated scroll bar's thumb by a column. In the 32-bit run
 // those areas are left out of the comparison (everything else stays exact).
 struct MaskContext {
@@ -149,8 +149,11 @@ BOOL CALLBACK maskTextDependentControl(HWND control, LPARAM context) {
   GetClassNameA(control, name, sizeof name);
   bool pushButton = lstrcmpiA(name, "Button") == 0 && (style & BS_TYPEMASK) == BS_OWNERDRAW;
   bool scrollBar = GetPropA(control, "Mngd_zct") != nullptr;
-  bool toolbar = lstrcmpiA(name, "ToolbarWindow32") == 0;  // its button captions
-  if (!IsWindowVisible(control) || (!pushButton && !scrollBar && !toolbar)) return TRUE;
+  // Toolbar button captions, header items (text and gradient band), and the
+  // IP-address field, whose dots sit where its fields end after their text.
+  bool drawnText = lstrcmpiA(name, "ToolbarWindow32") == 0 || lstrcmpiA(name, "SysHeader32") == 0 ||
+                   lstrcmpiA(name, "SysIPAddress32") == 0;
+  if (!IsWindowVisible(control) || (!pushButton && !scrollBar && !drawnText)) return TRUE;
   RECT r = {};
   GetWindowRect(control, &r);
   const int width = mask->area.right - mask->area.left, height = mask->area.bottom - mask->area.top;
