@@ -87,13 +87,13 @@ Window makeWindow(int x, bool skinned, HIMAGELIST images) {
   SendMessageA(w.toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
   SendMessageA(w.toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
   SendMessageA(w.toolbar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(48, 80));
-  struct Spec {
+  struct ButtonPlan {
     int image;
     BYTE state;
     BYTE style;
     const char* text;
   };
-  const Spec specs[] = {
+  const ButtonPlan plans[] = {
       {0, TBSTATE_ENABLED, BTNS_BUTTON, "New"},         {1, TBSTATE_ENABLED, BTNS_BUTTON, "Open"},
       {2, TBSTATE_ENABLED, BTNS_BUTTON, "Save"},        {0, 0, BTNS_SEP, ""},
       {3, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK, "Bold"},
@@ -103,13 +103,13 @@ Window makeWindow(int x, bool skinned, HIMAGELIST images) {
   };
   std::vector<TBBUTTON> buttons;
   int command = 100;
-  for (const Spec& spec : specs) {
+  for (const ButtonPlan& plan : plans) {
     TBBUTTON b = {};
-    b.iBitmap = spec.image;
+    b.iBitmap = plan.image;
     b.idCommand = command++;
-    b.fsState = spec.state;
-    b.fsStyle = spec.style;
-    b.iString = reinterpret_cast<INT_PTR>(spec.text);
+    b.fsState = plan.state;
+    b.fsStyle = plan.style;
+    b.iString = reinterpret_cast<INT_PTR>(plan.text);
     buttons.push_back(b);
   }
   SendMessageA(w.toolbar, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));

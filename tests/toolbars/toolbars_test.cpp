@@ -183,7 +183,7 @@ HIMAGELIST sharedImages() {
   return images;
 }
 
-struct ButtonSpec {
+struct ButtonPlan {
   int image;
   BYTE state;
   BYTE style;
@@ -194,7 +194,7 @@ constexpr BYTE kOn = TBSTATE_ENABLED;
 
 // A toolbar of fixed place and size (no divider, no parent alignment) whose
 // buttons are `width` pixels wide (0: the toolbar's own sizes).
-HWND addToolbar(HWND parent, DWORD style, const std::vector<ButtonSpec>& buttons, int x, int y, int width = 0) {
+HWND addToolbar(HWND parent, DWORD style, const std::vector<ButtonPlan>& buttons, int x, int y, int width = 0) {
   HWND toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | CCS_NORESIZE |
                                  CCS_NOPARENTALIGN | TBSTYLE_FLAT | style,
                                  x, y, 560, 64, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -203,13 +203,13 @@ HWND addToolbar(HWND parent, DWORD style, const std::vector<ButtonSpec>& buttons
   if (width > 0) SendMessageA(toolbar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(width, width));
   std::vector<TBBUTTON> added;
   int command = 100;
-  for (const ButtonSpec& spec : buttons) {
+  for (const ButtonPlan& plan : buttons) {
     TBBUTTON b = {};
-    b.iBitmap = spec.image;
+    b.iBitmap = plan.image;
     b.idCommand = command++;
-    b.fsState = spec.state;
-    b.fsStyle = spec.style;
-    b.iString = reinterpret_cast<INT_PTR>(spec.text);
+    b.fsState = plan.state;
+    b.fsStyle = plan.style;
+    b.iString = reinterpret_cast<INT_PTR>(plan.text);
     added.push_back(b);
   }
   SendMessageA(toolbar, TB_ADDBUTTONSA, added.size(), reinterpret_cast<LPARAM>(added.data()));
