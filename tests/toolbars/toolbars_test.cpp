@@ -52,17 +52,7 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 using testsupport::hostClass;
 using testsupport::pump;
-
-// Pumps messages until `done` holds or the time is up.
-bool waitFor(const std::function<bool()>& done, DWORD ms = 2000) {
-  DWORD end = GetTickCount() + ms;
-  for (;;) {
-    pump();
-    if (done()) return true;
-    if (GetTickCount() > end) return false;
-    Sleep(10);
-  }
-}
+using testsupport::waitFor;
 
 int channel(COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 bool closeTo(COLORREF a, COLORREF b, int tolerance = 6) {
