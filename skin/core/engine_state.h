@@ -198,6 +198,7 @@ struct SkinRecord {
   RecordArray<ToolbarRecord> toolbarRecords;
   int needsFullRepaint = 0;
   MemoryImage frameCanvas;
+  unsigned frameGeneration = 0;  // counts the changes to frameCanvas; a control's cached look depends on it
   MemoryImage captionCopy;
   MemoryImage backBuffer;
   int lastHoverIndex = 0;

@@ -137,6 +137,7 @@ void drawGloss(GraphicsObj& graphics, float x, float y, float w, float h) {
 // Copies a rectangle of the clean caption band back into the frame canvas.
 void restoreFromCaptionCopy(SkinRecord& record, int x, int y, int w, int h) {
   if (!record.captionCopy || !record.frameCanvas) return;
+  ++record.frameGeneration;
   BitBlt(record.frameCanvas.dc(), x, y, w, h, record.captionCopy.dc(), x, y, SRCCOPY);
   GdiFlush();
 }
@@ -323,6 +324,7 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
 
   record->frameCanvas.reset();
   record->frameCanvas = MemoryImage::create(w, h);
+  ++record->frameGeneration;
   if (!record->frameCanvas) return;
   {
     DibCanvas surface(record->frameCanvas.dc());
@@ -416,6 +418,7 @@ void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, con
   int areaLeft = record->hideIcon ? x0 - 4 : x0;
   int areaWidth = width + (x0 - areaLeft);
 
+  ++record->frameGeneration;
   std::optional<DibCanvas> own;
   if (!insideRender || !graphics) {
     own.emplace(record->frameCanvas.dc());
