@@ -139,9 +139,8 @@ void drawRadio(GraphicsObj& graphics, const ButtonRecord& button, const Look& lo
 // Draws picture n of the set at (x, vertically centred), scaled about its
 // centre; returns the picture's width (0 when there is none).
 int drawPicture(GraphicsObj& graphics, int n, int x, const RECT& client, float scale = 1.0f) {
-  const std::string bytes = pictureSet.picture(n);
-  BitmapObj picture;
-  if (bytes.empty() || !picture.fromBytes(bytes)) return 0;
+  const BitmapObj& picture = pictureSet.decoded(n);
+  if (picture.empty()) return 0;
   const int width = static_cast<int>(picture.width());
   const int height = static_cast<int>(picture.height());
   const int top = client.top + (client.bottom - client.top - height) / 2;
@@ -178,8 +177,9 @@ void drawCheck(GraphicsObj& graphics, const ButtonRecord& button, const Look& lo
 
 // The frame both painters share: capture what lies behind the control, draw
 // the glyph and caption, copy into the back buffer and onto the control.
+// `look` holds what the glyph depends on; the caption's inputs are added here.
 template <class Draw>
-void paintCheckButton(HWND window, Draw draw) {
+void paintCheckButton(HWND window, LookKey look, Draw draw) {
   const ButtonRecord* button = buttonRecordOf(window);
   if (!button) return;
   RECT client;
@@ -187,9 +187,11 @@ void paintCheckButton(HWND window, Draw draw) {
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
   if (width <= 0 || height <= 0) return;
-  SeeThroughImage image(window, client, SeeThroughImage::Area::Client);
+  look << button->kind << button->text << button->fontName << button->fontSize << button->fontStyle
+       << propInt(window, prop::kTextColour);
+  SeeThroughImage image(window, client, SeeThroughImage::Area::Client, look);
   if (!image) return;
-  {
+  if (!image.reused()) {
     GraphicsObj graphics;
     if (graphics.createFromHdc(image.dc())) {
       graphics.setClipRect(static_cast<float>(client.left), static_cast<float>(client.top),
@@ -210,7 +212,14 @@ struct AnimationStep {
 constexpr AnimationStep kUncheckSteps[] = {{1, 50}, {3, 45}, {4, 30}, {0, 0}};
 constexpr AnimationStep kCheckSteps[] = {{4, 50}, {3, 45}, {1, 40}, {3, 0}};
 
+LookKey keyOf(const Look& look, bool animate, int frame) {
+  LookKey key;
+  key << look.checked << look.disabled << look.hot << animate << frame;
+  return key;
+}
+
 }  // namespace
+
 
 int checkButtonKind(LONG_PTR style) {
   if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return 0;
@@ -234,14 +243,14 @@ void applyCheckButtons(int windowIndex, HWND parent) {
 
 void paintRadioButton(HWND window, UINT state) {
   const Look look = lookOf(window, state);
-  paintCheckButton(window, [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
+  paintCheckButton(window, keyOf(look, false, 0), [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
     drawRadio(graphics, button, look, window, client);
   });
 }
 
 void paintCheckBox(HWND window, UINT state, bool animate, int frame) {
   const Look look = lookOf(window, state);
-  paintCheckButton(window, [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
+  paintCheckButton(window, keyOf(look, animate, frame), [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
     drawCheck(graphics, button, look, window, client, animate, frame);
   });
 }

@@ -438,9 +438,12 @@ void paintPushButton(HWND window, HDC dc, UINT state, const RECT& rect) {
   std::shared_ptr<ButtonImage> image;
   if (skin->hasButtonImage && skin->buttonImage && skin->buttonImage->loaded()) image = skin->buttonImage;
 
-  SeeThroughImage canvas(window, rect, SeeThroughImage::Area::Client);
+  LookKey look;
+  look << state << button->text << button->fontName << button->fontSize << button->fontStyle << image.get()
+       << propInt(window, prop::kTextColour) << propInt(window, prop::kDisabledTextColour);
+  SeeThroughImage canvas(window, rect, SeeThroughImage::Area::Client, look);
   if (!canvas) return;
-  composePushButton(canvas.dc(), window, *button, image.get(), state, rect);
+  if (!canvas.reused()) composePushButton(canvas.dc(), window, *button, image.get(), state, rect);
   canvas.copyBack();
   stopAllFades();
   if (state & ODS_HOTLIGHT) {

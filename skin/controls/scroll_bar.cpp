@@ -213,23 +213,13 @@ void drawHorizontal(GraphicsObj& graphics, int w, int h, const BarState& s, int 
 }  // namespace
 
 const BitmapObj& arrowPicture(Arrow arrow) {
-  struct Decoded {
-    BitmapObj picture;
-    ULONG_PTR token = 0;  // the GDI+ session it was decoded in
-  };
-  static Decoded decoded[4];
+  static SessionPicture decoded[4];
   static const unsigned char* const data[4] = {pictures::arrow_up_png, pictures::arrow_down_png,
                                                pictures::arrow_left_png, pictures::arrow_right_png};
   static const std::size_t sizes[4] = {pictures::arrow_up_png_size, pictures::arrow_down_png_size,
                                        pictures::arrow_left_png_size, pictures::arrow_right_png_size};
-  Decoded& entry = decoded[static_cast<int>(arrow)];
-  if (entry.picture.empty() || entry.token != gdiplusToken) {
-    // An image of an earlier GDI+ session is gone with it; forget the handle.
-    if (entry.token != gdiplusToken) entry.picture.setNative(nullptr);
-    entry.picture.fromBytes(data[static_cast<int>(arrow)], sizes[static_cast<int>(arrow)]);
-    entry.token = gdiplusToken;
-  }
-  return entry.picture;
+  const int n = static_cast<int>(arrow);
+  return decoded[n].get(data[n], sizes[n]);
 }
 
 ScrollBarOverlays scrollBarOverlaysOf(HWND control) {

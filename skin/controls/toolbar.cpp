@@ -53,15 +53,8 @@ LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // The 7 x 5 drop-down arrow, decoded once per GDI+ session (decoding a PNG
 // costs more under Wine than drawing a whole button).
 const BitmapObj& dropDownArrow() {
-  static BitmapObj picture;
-  static ULONG_PTR session = 0;
-  if (picture.empty() || session != gdiplusToken) {
-    // A picture of an earlier GDI+ session is gone with it; forget the handle.
-    if (session != gdiplusToken) picture.setNative(nullptr);
-    picture.fromBytes(pictures::drop_down_arrow_png, pictures::drop_down_arrow_png_size);
-    session = gdiplusToken;
-  }
-  return picture;
+  static SessionPicture picture;
+  return picture.get(pictures::drop_down_arrow_png, pictures::drop_down_arrow_png_size);
 }
 
 // What the painter reads of one button.

@@ -184,7 +184,9 @@ void PaintUpDown(int skinIndex, int upDownIndex, std::optional<bool> hot, std::o
     hotHalf = second ? Half::Second : Half::First;
   }
   bool horizontal = record->horizontal != 0;
-  paintSeeThrough(record->hwnd, SeeThroughImage::Area::Window, [&](DibCanvas& canvas, int w, int h) {
+  LookKey look;
+  look << horizontal << hotHalf << isPressed;
+  paintSeeThrough(record->hwnd, SeeThroughImage::Area::Window, look, [&](DibCanvas& canvas, int w, int h) {
     render(canvas, horizontal, w, h, hotHalf, isPressed);
   });
 }

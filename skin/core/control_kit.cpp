@@ -52,6 +52,30 @@ SeeThroughImage::SeeThroughImage(HWND control, const RECT& rect, Area area)
 
 SeeThroughImage::SeeThroughImage(HWND control, Area area) : SeeThroughImage(control, areaOf(control, area), area) {}
 
+SeeThroughImage::SeeThroughImage(HWND control, const RECT& rect, Area area, const LookKey& look)
+    : control_(control), rect_(rect), area_(area), width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
+  if (width_ <= 0 || height_ <= 0) return;
+  // What lies behind the control: the window's rendered frame at the place
+  // the capture reads, and the engine-wide options every painter reads.
+  LookKey key = look;
+  Owner owner = findOwner(control);
+  const SkinRecord* skin = skinRegistry.at(owner.registryIndex);
+  key << owner.registryIndex << (skin ? skin->hwnd : nullptr) << (skin ? skin->frameGeneration : 0u)
+      << (owner.direct ? rectInOwner(control) : rectInTopLevel(control)) << controlAlpha << transparentControls
+      << trackbarBackground << hoverTracking << accentColour;
+  kept_ = findLook(control, static_cast<int>(area), rect, key);
+  if (kept_) {
+    ++detail::lookHits;
+    return;
+  }
+  ++detail::lookMisses;
+  image_ = captureBackground(control, rect);
+  toKeep_.emplace(std::move(key));
+}
+
+SeeThroughImage::SeeThroughImage(HWND control, Area area, const LookKey& look)
+    : SeeThroughImage(control, areaOf(control, area), area, look) {}
+
 DibCanvas& SeeThroughImage::canvas() {
   if (!canvas_) canvas_.emplace(image_.dc());
   return *canvas_;
@@ -59,18 +83,24 @@ DibCanvas& SeeThroughImage::canvas() {
 
 void SeeThroughImage::finish() { canvas_.reset(); }
 
-void SeeThroughImage::copyBack(bool wholeWindow, bool keyed, bool viaContainer) {
+void SeeThroughImage::settle() {
   finish();
-  if (!image_) return;
+  if (toKeep_ && image_) keepLook(control_, static_cast<int>(area_), rect_, *toKeep_, image_.dc(), width_, height_);
+  toKeep_.reset();
+}
+
+void SeeThroughImage::copyBack(bool wholeWindow, bool keyed, bool viaContainer) {
+  settle();
+  if (!*this) return;
   if (keyed)
-    copyToBackBufferKeyed(control_, image_.dc(), kKeyColour, viaContainer);
+    copyToBackBufferKeyed(control_, dc(), kKeyColour, viaContainer);
   else
-    copyToBackBuffer(control_, image_.dc(), viaContainer, wholeWindow);
+    copyToBackBuffer(control_, dc(), viaContainer, wholeWindow);
 }
 
 void SeeThroughImage::show(HDC dc, bool keyed, const RECT* exclude) {
-  finish();
-  if (!image_) return;
+  settle();
+  if (!*this) return;
   WindowDc own;
   if (!dc) {
     own = WindowDc(control_, area_ == Area::Client ? GetDC(control_) : GetWindowDC(control_));
@@ -80,20 +110,23 @@ void SeeThroughImage::show(HDC dc, bool keyed, const RECT* exclude) {
   int saved = exclude ? SaveDC(dc) : 0;
   if (exclude) ExcludeClipRect(dc, exclude->left, exclude->top, exclude->right, exclude->bottom);
   if (keyed)
-    TransparentBlt(dc, rect_.left, rect_.top, width_, height_, image_.dc(), 0, 0, width_, height_, kKeyColour);
+    TransparentBlt(dc, rect_.left, rect_.top, width_, height_, this->dc(), 0, 0, width_, height_, kKeyColour);
   else
-    BitBlt(dc, rect_.left, rect_.top, width_, height_, image_.dc(), 0, 0, SRCCOPY);
+    BitBlt(dc, rect_.left, rect_.top, width_, height_, this->dc(), 0, 0, SRCCOPY);
   if (saved) RestoreDC(dc, saved);
 }
 
 void SeeThroughImage::showAt(HDC dc, int x, int y) {
-  finish();
-  if (image_ && dc) BitBlt(dc, x, y, width_, height_, image_.dc(), 0, 0, SRCCOPY);
+  settle();
+  if (*this && dc) BitBlt(dc, x, y, width_, height_, this->dc(), 0, 0, SRCCOPY);
 }
 
 MemoryImage SeeThroughImage::take() {
-  finish();
-  return std::move(image_);
+  settle();
+  if (!kept_) return std::move(image_);
+  MemoryImage copy = MemoryImage::create(width_, height_);
+  if (copy) BitBlt(copy.dc(), 0, 0, width_, height_, kept_->dc(), 0, 0, SRCCOPY);
+  return copy;
 }
 
 // --- The table.
@@ -176,6 +209,7 @@ bool relayToControlKinds(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 }
 
 void releaseControlOfKind(HWND control) {
+  forgetLooks(control);
   std::string name = className(control);
   for (const ControlKind& kind : kKinds) {
     if (kind.release && kind.classes && classIn(kind.classes, name)) {

@@ -14,6 +14,7 @@
 #include "skin/core/dib_canvas.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/look_cache.h"
 #include "skin/core/properties.h"
 
 namespace skin {
@@ -110,18 +111,28 @@ class SeeThroughImage {
   SeeThroughImage(HWND control, const RECT& rect, Area area);
   // The whole client area or the whole window rectangle.
   SeeThroughImage(HWND control, Area area);
+  // With the look's inputs: when the control's kept look at this rectangle
+  // was made from the same inputs over the same background, the image is that
+  // look, reused() is true and the painter draws nothing; otherwise the
+  // background is captured and the finished image is kept for the next paint.
+  SeeThroughImage(HWND control, const RECT& rect, Area area, const LookKey& look);
+  SeeThroughImage(HWND control, Area area, const LookKey& look);
   SeeThroughImage(const SeeThroughImage&) = delete;
   SeeThroughImage& operator=(const SeeThroughImage&) = delete;
 
-  explicit operator bool() const { return static_cast<bool>(image_) && width_ > 0 && height_ > 0; }
+  explicit operator bool() const { return (image_ || kept_) && width_ > 0 && height_ > 0; }
+  // The image is a kept look: complete, not to be drawn on.
+  bool reused() const { return kept_ != nullptr; }
   int width() const { return width_; }
   int height() const { return height_; }
-  HDC dc() const { return image_.dc(); }
+  HDC dc() const { return kept_ ? kept_->dc() : image_.dc(); }
   const RECT& rect() const { return rect_; }
 
   // Drawing surface over the image's pixels (made on first use).
   DibCanvas& canvas();
-  // Ends drawing: the pixels are complete for GDI copies.
+  // Ends drawing: the pixels are complete for GDI copies. The first copy,
+  // show or take after drawing keeps the image, when it was made with a
+  // look's inputs.
   void finish();
 
   // Copies the image into the back buffer: at the control's client area, or
@@ -139,6 +150,8 @@ class SeeThroughImage {
   MemoryImage take();
 
  private:
+  void settle();  // finish, and keep the image as the control's look
+
   HWND control_;
   RECT rect_;
   Area area_;
@@ -146,15 +159,18 @@ class SeeThroughImage {
   int height_ = 0;
   MemoryImage image_;
   std::optional<DibCanvas> canvas_;
+  const MemoryImage* kept_ = nullptr;  // the kept look in use
+  std::optional<LookKey> toKeep_;      // the inputs of the image being drawn
 };
 
-// The common case in one call: capture the area, draw(canvas, width, height),
-// copy back (for the area: client area or whole window), show.
+// The common case in one call: capture the area, draw(canvas, width, height)
+// unless the look with these inputs is kept, copy back (for the area: client
+// area or whole window), show.
 template <class Draw>
-void paintSeeThrough(HWND control, SeeThroughImage::Area area, Draw draw) {
-  SeeThroughImage image(control, area);
+void paintSeeThrough(HWND control, SeeThroughImage::Area area, const LookKey& look, Draw draw) {
+  SeeThroughImage image(control, area, look);
   if (!image) return;
-  draw(image.canvas(), image.width(), image.height());
+  if (!image.reused()) draw(image.canvas(), image.width(), image.height());
   image.finish();
   image.copyBack(area == SeeThroughImage::Area::Window);
   image.show();

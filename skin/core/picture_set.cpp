@@ -1,12 +1,23 @@
 // The picture set: pictures cut from a strip at key-colour columns.
 #include "skin/core/picture_set.h"
 
-#include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/core/engine_state.h"
 
 namespace skin {
 
+const BitmapObj& SessionPicture::get(const void* png, std::size_t size) {
+  if (picture_.empty() || session_ != gdiplusToken) {
+    if (session_ != gdiplusToken) picture_.setNative(nullptr);  // gone with its session
+    picture_.fromBytes(png, size);
+    session_ = gdiplusToken;
+  }
+  return picture_;
+}
+
+const BitmapObj PictureSet::kNone;
+
 bool PictureSet::build(const void* png, std::size_t size, COLORREF key) {
-  pictures_.clear();
+  clear();
   BitmapObj strip;
   if (!strip.fromBytes(png, size)) return false;
   int w = static_cast<int>(strip.width());
@@ -37,7 +48,14 @@ bool PictureSet::build(const void* png, std::size_t size, COLORREF key) {
     }
     start = x + 1;
   }
+  decoded_ = std::vector<SessionPicture>(pictures_.size());
   return true;
+}
+
+const BitmapObj& PictureSet::decoded(int n) const {
+  if (n < 1 || n > count() || decoded_.size() != pictures_.size()) return kNone;
+  const Picture& picture = pictures_[static_cast<std::size_t>(n - 1)];
+  return decoded_[static_cast<std::size_t>(n - 1)].get(picture.bytes.data(), picture.bytes.size());
 }
 
 std::string PictureSet::picture(int n) const {

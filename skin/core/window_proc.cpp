@@ -270,6 +270,7 @@ void teardownSkinnedWindow(HWND window) {
       record.tooltips = nullptr;
     }
     for (EditRecord& edit : record.edits) releaseControlHandles(edit.hwnd);
+    forgetLooksInside(window);
     RemovePropA(window, prop::kBackBuffer);
     skinRegistry.removeAt(index);  // the record's memory images go with it
   }
