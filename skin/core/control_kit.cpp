@@ -47,7 +47,9 @@ RECT areaOf(HWND control, SeeThroughImage::Area area) {
 
 SeeThroughImage::SeeThroughImage(HWND control, const RECT& rect, Area area)
     : control_(control), rect_(rect), area_(area), width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
-  if (width_ > 0 && height_ > 0) image_ = captureBackground(control, rect);
+  if (width_ <= 0 || height_ <= 0) return;
+  image_ = captureBackground(control, rect);
+  ++detail::unkeptImages;
 }
 
 SeeThroughImage::SeeThroughImage(HWND control, Area area) : SeeThroughImage(control, areaOf(control, area), area) {}

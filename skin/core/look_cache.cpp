@@ -13,6 +13,7 @@ namespace detail {
 bool lookCacheEnabled = true;
 long lookHits = 0;
 long lookMisses = 0;
+long unkeptImages = 0;
 }  // namespace detail
 
 namespace {

@@ -62,9 +62,11 @@ int keptLookCount();
 namespace detail {
 // Off: every paint composes afresh (the tests compare both ways).
 extern bool lookCacheEnabled;
-// Paints served from a kept look, and paints that composed one.
+// Paints served from a kept look, paints that composed one, and images
+// composed without a look's inputs (never kept).
 extern long lookHits;
 extern long lookMisses;
+extern long unkeptImages;
 }  // namespace detail
 
 }  // namespace skin

@@ -1,0 +1,327 @@
+// Kept control looks: on every page of the gallery, each skinned control is
+// changed in each way its painter can notice, then repainted twice: once as
+// it paints (kept looks in use), once with every look composed afresh. Both
+// must leave the same pixels on the screen and in the window's back buffer.
+// A repaint with nothing changed must compose nothing.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gallery.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/look_cache.h"
+#include "skin/core/primitives.h"
+#include "skin/core/properties.h"
+#include "skin/skin.h"
+#include "test_windows.h"
+
+using namespace skin;
+using testsupport::pump;
+using testsupport::pumpFor;
+using testsupport::waitFor;
+
+namespace {
+
+class EngineEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_INTERNET_CLASSES |
+                                                         ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+    InitCommonControlsEx(&classes);
+    startEngine();
+    gallery::setQuitOnClose(false);
+  }
+};
+testing::Environment* const engineEnvironment = testing::AddGlobalTestEnvironment(new EngineEnvironment);
+
+// The pixels of a rectangle of a device context.
+std::vector<DWORD> grab(HDC source, const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<DWORD> pixels;
+  if (w <= 0 || h <= 0 || !source) return pixels;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, source, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  const DWORD* p = static_cast<const DWORD*>(bits);
+  pixels.assign(p, p + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (DWORD& v : pixels) v &= 0x00FFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  return pixels;
+}
+
+SkinRecord* recordOfWindow(HWND window) {
+  for (SkinRecord& record : skinRegistry)
+    if (record.hwnd == window) return &record;
+  return nullptr;
+}
+
+// A control's window rectangle in the top-level window's coordinates.
+RECT placeOf(HWND window, HWND control) {
+  RECT outer = {}, r = {};
+  GetWindowRect(window, &outer);
+  GetWindowRect(control, &r);
+  OffsetRect(&r, -outer.left, -outer.top);
+  return r;
+}
+
+// What the control shows and what the back buffer holds at its place.
+struct Picture {
+  std::vector<DWORD> screen;
+  std::vector<DWORD> backBuffer;
+};
+
+Picture pictureOf(HWND window, HWND control) {
+  Picture picture;
+  RECT place = placeOf(window, control);
+  // The caret blinks on its own timer: out of the picture.
+  HWND focus = GetFocus();
+  bool caretHidden = focus && HideCaret(focus);
+  HDC screen = GetWindowDC(window);
+  picture.screen = grab(screen, place);
+  ReleaseDC(window, screen);
+  if (caretHidden) ShowCaret(focus);
+  if (SkinRecord* record = recordOfWindow(window)) picture.backBuffer = grab(record->backBuffer.dc(), place);
+  return picture;
+}
+
+// First differing pixel as "x,y a/b", or empty.
+std::string firstDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    char text[96];
+    std::snprintf(text, sizeof(text), "%d,%d 0x%06lX kept / 0x%06lX fresh", static_cast<int>(i % width),
+                  static_cast<int>(i / width), static_cast<unsigned long>(a[i]), static_cast<unsigned long>(b[i]));
+    return text;
+  }
+  return std::string();
+}
+
+void settle() {
+  pump();
+  waitFor([] { return fadeList.empty(); }, 1500);
+  pump();
+}
+
+void repaint(HWND control) {
+  RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  settle();
+}
+
+std::string nameOf(HWND control) {
+  char name[64] = {};
+  GetClassNameA(control, name, sizeof(name));
+  char text[96];
+  std::snprintf(text, sizeof(text), "%s #%d", name, GetDlgCtrlID(control));
+  return text;
+}
+
+// The gallery's page and mode switches re-create the window: left alone.
+bool isSwitch(HWND control) {
+  int id = GetDlgCtrlID(control);
+  return (id >= 200 && id < 300) || id == 300;
+}
+
+BOOL CALLBACK collect(HWND control, LPARAM into) {
+  bool skinned = GetPropA(control, prop::kOwnerIndex) || GetPropA(control, prop::kToolbarOwner);
+  if (skinned && IsWindowVisible(control) && !isSwitch(control))
+    reinterpret_cast<std::vector<HWND>*>(into)->push_back(control);
+  return TRUE;
+}
+
+bool isClass(HWND control, const char* name) {
+  char actual[64] = {};
+  GetClassNameA(control, actual, sizeof(actual));
+  return lstrcmpiA(actual, name) == 0;
+}
+
+// A new value for whatever value the control shows.
+void changeValue(HWND control) {
+  if (isClass(control, "Button")) {
+    LRESULT check = SendMessageA(control, BM_GETCHECK, 0, 0);
+    SendMessageA(control, BM_SETCHECK, check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+  } else if (isClass(control, TRACKBAR_CLASSA)) {
+    SendMessageA(control, TBM_SETPOS, TRUE, SendMessageA(control, TBM_GETPOS, 0, 0) + 3);
+  } else if (isClass(control, PROGRESS_CLASSA)) {
+    SendMessageA(control, PBM_SETPOS, (SendMessageA(control, PBM_GETPOS, 0, 0) + 17) % 100, 0);
+  } else if (isClass(control, UPDOWN_CLASSA)) {
+    SendMessageA(control, UDM_SETPOS32, 0, SendMessageA(control, UDM_GETPOS32, 0, 0) + 1);
+  } else if (isClass(control, "ListBox") || isClass(control, "ComboLBox")) {
+    SendMessageA(control, LB_SETCURSEL, SendMessageA(control, LB_GETCURSEL, 0, 0) + 1, 0);
+  } else if (isClass(control, "ComboBox")) {
+    SendMessageA(control, CB_SETCURSEL, SendMessageA(control, CB_GETCURSEL, 0, 0) + 1, 0);
+  } else if (isClass(control, WC_LISTVIEWA)) {
+    SendMessageA(control, WM_KEYDOWN, VK_DOWN, 0);
+  } else if (isClass(control, WC_TREEVIEWA)) {
+    SendMessageA(control, WM_KEYDOWN, VK_DOWN, 0);
+  } else if (isClass(control, TOOLBARCLASSNAMEA)) {
+    TBBUTTON button = {};
+    if (SendMessageA(control, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&button)))
+      SendMessageA(control, TB_CHECKBUTTON, button.idCommand,
+                   !SendMessageA(control, TB_ISBUTTONCHECKED, button.idCommand, 0));
+  } else if (isClass(control, WC_HEADERA)) {
+    HDITEMA item = {};
+    item.mask = HDI_WIDTH;
+    SendMessageA(control, HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    item.cxy += 6;
+    SendMessageA(control, HDM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void moveBy(HWND control, int dx, int dy, int dw, int dh) {
+  RECT r = {};
+  GetWindowRect(control, &r);
+  POINT at = {r.left, r.top};
+  ScreenToClient(GetParent(control), &at);
+  SetWindowPos(control, nullptr, at.x + dx, at.y + dy, r.right - r.left + dw, r.bottom - r.top + dh,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void moveCursorOver(HWND control) {
+  RECT r = {};
+  GetWindowRect(control, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = (r.left + r.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = (r.top + r.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof(input));
+}
+
+void parkCursor() {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+}
+
+struct Change {
+  const char* name;
+  std::function<void(HWND window, HWND control)> apply;
+};
+
+const std::vector<Change>& changes() {
+  static const std::vector<Change> all = {
+      {"nothing", [](HWND, HWND) {}},
+      {"hover", [](HWND, HWND control) { moveCursorOver(control); pumpFor(60); }},
+      {"leave", [](HWND, HWND) { parkCursor(); pumpFor(60); }},
+      {"focus", [](HWND, HWND control) { SetFocus(control); }},
+      {"press", [](HWND, HWND control) { SendMessageA(control, BM_SETSTATE, TRUE, 0); }},
+      {"release", [](HWND, HWND control) { SendMessageA(control, BM_SETSTATE, FALSE, 0); }},
+      {"value", [](HWND, HWND control) { changeValue(control); }},
+      {"text", [](HWND, HWND control) { SetWindowTextA(control, "Kept 看提示"); }},
+      {"disable", [](HWND, HWND control) { EnableWindow(control, FALSE); }},
+      {"enable", [](HWND, HWND control) { EnableWindow(control, TRUE); }},
+      {"move", [](HWND, HWND control) { moveBy(control, 3, 2, 0, 0); }},
+      {"resize", [](HWND, HWND control) { moveBy(control, 0, 0, 5, 1); }},
+      {"move back", [](HWND, HWND control) { moveBy(control, -3, -2, -5, -1); }},
+      {"control alpha", [](HWND, HWND) { controlAlpha = 110; }},
+      {"control alpha back", [](HWND, HWND) { controlAlpha = 160; }},
+      {"frame", [](HWND window, HWND) {
+         RECT r = {};
+         GetWindowRect(window, &r);
+         SetWindowPos(window, nullptr, 0, 0, r.right - r.left + 6, r.bottom - r.top + 4,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+       }},
+  };
+  return all;
+}
+
+struct Mode {
+  int page;
+  bool seeThrough;
+};
+
+std::string modeName(const testing::TestParamInfo<Mode>& info) {
+  return "page" + std::to_string(info.param.page) + (info.param.seeThrough ? "" : "_opaque");
+}
+
+class KeptLooks : public testing::TestWithParam<Mode> {
+ protected:
+  void SetUp() override {
+    parkCursor();
+    gallery::Settings settings;
+    settings.page = GetParam().page;
+    settings.seeThrough = GetParam().seeThrough;
+    settings.still = true;
+    window_ = gallery::createGallery(settings, 0, 0);
+    ASSERT_TRUE(window_);
+    SetForegroundWindow(window_);
+    pumpFor(300);
+    settle();
+    EnumChildWindows(window_, collect, reinterpret_cast<LPARAM>(&controls_));
+    ASSERT_FALSE(controls_.empty());
+  }
+  void TearDown() override {
+    controlAlpha = 160;
+    detail::lookCacheEnabled = true;
+    if (IsWindow(window_)) DestroyWindow(window_);
+    pump();
+  }
+
+  HWND window_ = nullptr;
+  std::vector<HWND> controls_;
+};
+
+TEST_P(KeptLooks, EveryChangeRepaintsAsAFreshComposition) {
+  for (HWND control : controls_) {
+    for (const Change& change : changes()) {
+      if (!IsWindow(control)) break;
+      change.apply(window_, control);
+      settle();
+      repaint(control);
+      Picture kept = pictureOf(window_, control);
+      detail::lookCacheEnabled = false;
+      repaint(control);
+      Picture fresh = pictureOf(window_, control);
+      detail::lookCacheEnabled = true;
+      RECT place = placeOf(window_, control);
+      int width = place.right - place.left;
+      EXPECT_EQ(firstDifference(kept.screen, fresh.screen, width), "")
+          << nameOf(control) << " after " << change.name << ": screen";
+      EXPECT_EQ(firstDifference(kept.backBuffer, fresh.backBuffer, width), "")
+          << nameOf(control) << " after " << change.name << ": back buffer";
+    }
+  }
+}
+
+TEST_P(KeptLooks, RepaintWithNothingChangedComposesNothing) {
+  for (HWND control : controls_) {
+    repaint(control);
+    const long misses = detail::lookMisses, unkept = detail::unkeptImages, hits = detail::lookHits;
+    repaint(control);
+    EXPECT_EQ(detail::lookMisses - misses, 0) << nameOf(control) << ": looks composed again";
+    EXPECT_EQ(detail::unkeptImages - unkept, 0) << nameOf(control) << ": images composed without a kept look";
+    EXPECT_GT(detail::lookHits - hits, 0) << nameOf(control) << ": no kept look shown";
+  }
+}
+
+TEST_P(KeptLooks, DestroyingTheWindowDropsItsLooks) {
+  for (HWND control : controls_) repaint(control);
+  EXPECT_GT(keptLookCount(), 0);
+  DestroyWindow(window_);
+  pump();
+  EXPECT_EQ(keptLookCount(), 0);
+  EXPECT_TRUE(memoryImageRegistry.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, KeptLooks,
+                         testing::Values(Mode{0, true}, Mode{0, false}, Mode{1, true}, Mode{2, true}, Mode{3, true}),
+                         modeName);
+
+}  // namespace
