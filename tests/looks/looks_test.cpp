@@ -194,45 +194,75 @@ void moveBy(HWND control, int dx, int dy, int dw, int dh) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void moveCursorOver(HWND control) {
-  RECT r = {};
-  GetWindowRect(control, &r);
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+
+void moveCursorTo(int x, int y) {
+  SetCursorPos(x, y);
   INPUT input = {};
   input.type = INPUT_MOUSE;
-  input.mi.dx = (r.left + r.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = (r.top + r.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
   input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
   SendInput(1, &input, sizeof(input));
 }
 
-void parkCursor() {
-  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+void moveCursorOver(HWND control) {
+  RECT r = {};
+  GetWindowRect(control, &r);
+  moveCursorTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
+
+void parkCursor() { moveCursorTo(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2); }
+
+// Moves the cursor onto a bare spot of the window itself: the control under
+// it hears at once that the mouse left (leaving for the desktop is noticed
+// only on Wine's tracking timer).
+void leaveFor(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  for (int y = r.bottom - 40; y > r.top + 40; y -= 7)
+    for (int x = r.left + 8; x < r.right - 8; x += 9) {
+      POINT at = {x, y};
+      if (WindowFromPoint(at) == window) {
+        moveCursorTo(x, y);
+        pumpFor(150);
+        return;
+      }
+    }
+  parkCursor();
+  pumpFor(600);
+}
+
+bool showsText(HWND control) {
+  for (const char* name : {"Button", "Edit", "Static", "ComboBox"})
+    if (isClass(control, name)) return true;
+  return false;
+}
+bool any(HWND) { return true; }
 
 struct Change {
   const char* name;
+  std::function<bool(HWND control)> appliesTo;
   std::function<void(HWND window, HWND control)> apply;
 };
 
 const std::vector<Change>& changes() {
+  static const auto button = [](HWND control) { return isClass(control, "Button"); };
   static const std::vector<Change> all = {
-      {"nothing", [](HWND, HWND) {}},
-      {"hover", [](HWND, HWND control) { moveCursorOver(control); pumpFor(60); }},
-      {"leave", [](HWND, HWND) { parkCursor(); pumpFor(60); }},
-      {"focus", [](HWND, HWND control) { SetFocus(control); }},
-      {"press", [](HWND, HWND control) { SendMessageA(control, BM_SETSTATE, TRUE, 0); }},
-      {"release", [](HWND, HWND control) { SendMessageA(control, BM_SETSTATE, FALSE, 0); }},
-      {"value", [](HWND, HWND control) { changeValue(control); }},
-      {"text", [](HWND, HWND control) { SetWindowTextA(control, "Kept 看提示"); }},
-      {"disable", [](HWND, HWND control) { EnableWindow(control, FALSE); }},
-      {"enable", [](HWND, HWND control) { EnableWindow(control, TRUE); }},
-      {"move", [](HWND, HWND control) { moveBy(control, 3, 2, 0, 0); }},
-      {"resize", [](HWND, HWND control) { moveBy(control, 0, 0, 5, 1); }},
-      {"move back", [](HWND, HWND control) { moveBy(control, -3, -2, -5, -1); }},
-      {"control alpha", [](HWND, HWND) { controlAlpha = 110; }},
-      {"control alpha back", [](HWND, HWND) { controlAlpha = 160; }},
-      {"frame", [](HWND window, HWND) {
+      {"nothing", any, [](HWND, HWND) {}},
+      {"hover", any, [](HWND, HWND control) { moveCursorOver(control); pumpFor(150); }},
+      {"leave", any, [](HWND window, HWND) { leaveFor(window); }},
+      {"focus", any, [](HWND, HWND control) { SetFocus(control); }},
+      {"press", button, [](HWND, HWND control) { SendMessageA(control, BM_SETSTATE, TRUE, 0); }},
+      {"release", button, [](HWND, HWND control) { SendMessageA(control, BM_SETSTATE, FALSE, 0); }},
+      {"value", any, [](HWND, HWND control) { changeValue(control); }},
+      {"text", showsText, [](HWND, HWND control) { SetWindowTextA(control, "Kept 看提示"); }},
+      {"disable", any, [](HWND, HWND control) { EnableWindow(control, FALSE); }},
+      {"enable", any, [](HWND, HWND control) { EnableWindow(control, TRUE); }},
+      {"move and resize", any, [](HWND, HWND control) { moveBy(control, 3, 2, 5, 1); }},
+      {"move back", any, [](HWND, HWND control) { moveBy(control, -3, -2, -5, -1); }},
+      {"control alpha", any, [](HWND, HWND) { controlAlpha = 110; }},
+      {"control alpha back", any, [](HWND, HWND) { controlAlpha = 160; }},
+      {"frame", any, [](HWND window, HWND) {
          RECT r = {};
          GetWindowRect(window, &r);
          SetWindowPos(window, nullptr, 0, 0, r.right - r.left + 6, r.bottom - r.top + 4,
@@ -282,16 +312,34 @@ TEST_P(KeptLooks, EveryChangeRepaintsAsAFreshComposition) {
   for (HWND control : controls_) {
     for (const Change& change : changes()) {
       if (!IsWindow(control)) break;
+      if (!change.appliesTo(control)) continue;
       change.apply(window_, control);
       settle();
+      // Twice each way: a control's first repaint after some changes still
+      // moves its own state on (a hover that ends, a relayout).
+      repaint(control);
       repaint(control);
       Picture kept = pictureOf(window_, control);
       detail::lookCacheEnabled = false;
+      repaint(control);
       repaint(control);
       Picture fresh = pictureOf(window_, control);
       detail::lookCacheEnabled = true;
       RECT place = placeOf(window_, control);
       int width = place.right - place.left;
+      // Where another control overlaps this one, the two paint in no fixed order.
+      for (HWND other : controls_) {
+        RECT overlap = {}, otherPlace = placeOf(window_, other);
+        if (other == control || IsChild(control, other) || IsChild(other, control) || !IsWindowVisible(other) ||
+            !IntersectRect(&overlap, &place, &otherPlace))
+          continue;
+        OffsetRect(&overlap, -place.left, -place.top);
+        for (Picture* picture : {&kept, &fresh})
+          for (auto* pixels : {&picture->screen, &picture->backBuffer})
+            for (int y = overlap.top; y < overlap.bottom; ++y)
+              for (int x = overlap.left; x < overlap.right; ++x)
+                if (static_cast<std::size_t>(y * width + x) < pixels->size()) (*pixels)[y * width + x] = 0;
+      }
       EXPECT_EQ(firstDifference(kept.screen, fresh.screen, width), "")
           << nameOf(control) << " after " << change.name << ": screen";
       EXPECT_EQ(firstDifference(kept.backBuffer, fresh.backBuffer, width), "")
