@@ -83,25 +83,9 @@ class Snapshot {
     width_ = r.right - r.left;
     height_ = r.bottom - r.top;
     origin_ = {r.left, r.top};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(nullptr);
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
     HDC source = GetWindowDC(window);
-    BitBlt(memory, 0, 0, width_, height_, source, 0, 0, SRCCOPY);
+    pixels_ = testsupport::grabPixels(source, RECT{0, 0, width_, height_});
     ReleaseDC(window, source);
-    GdiFlush();
-    const DWORD* pixels = static_cast<const DWORD*>(bits);
-    pixels_.assign(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
   }
   // Pixel at a screen point.
   COLORREF atScreen(int x, int y) const {

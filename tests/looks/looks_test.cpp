@@ -40,29 +40,10 @@ class EngineEnvironment : public testing::Environment {
 };
 testing::Environment* const engineEnvironment = testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
-// The pixels of a rectangle of a device context.
+// The pixels of a rectangle of a device context, colour only.
 std::vector<DWORD> grab(HDC source, const RECT& r) {
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  std::vector<DWORD> pixels;
-  if (w <= 0 || h <= 0 || !source) return pixels;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, w, h, source, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  const DWORD* p = static_cast<const DWORD*>(bits);
-  pixels.assign(p, p + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  std::vector<DWORD> pixels = testsupport::grabPixels(source, r);
   for (DWORD& v : pixels) v &= 0x00FFFFFF;
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
   return pixels;
 }
 

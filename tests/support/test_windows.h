@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 namespace testsupport {
 
@@ -48,6 +49,34 @@ inline bool waitFor(const std::function<bool()>& done, DWORD ms = 2000) {
     if (GetTickCount() > end) return false;
     Sleep(10);
   }
+}
+
+// The pixels of rectangle `r` of a device context, top row first, as 32-bit
+// 0x??RRGGBB values (the top byte is whatever the source holds).
+inline std::vector<DWORD> grabPixels(HDC source, const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<DWORD> pixels;
+  if (w <= 0 || h <= 0 || !source) return pixels;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, source, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  if (bits) {
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    pixels.assign(p, p + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  }
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  return pixels;
 }
 
 }  // namespace testsupport

@@ -76,25 +76,9 @@ class ClientShot {
     GetClientRect(window, &r);
     width_ = r.right;
     height_ = r.bottom;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(nullptr);
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
     HDC source = GetDC(window);
-    BitBlt(memory, 0, 0, width_, height_, source, 0, 0, SRCCOPY);
+    pixels_ = testsupport::grabPixels(source, RECT{0, 0, width_, height_});
     ReleaseDC(window, source);
-    GdiFlush();
-    const DWORD* pixels = static_cast<const DWORD*>(bits);
-    pixels_.assign(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
   }
   COLORREF at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
