@@ -37,6 +37,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 using testsupport::hostClass;
+using testsupport::moveCursorTo;
+using testsupport::mouseInput;
 
 using testsupport::pump;
 using testsupport::waitFor;
@@ -113,26 +115,6 @@ SCROLLBARINFO realBar(HWND control, bool vertical = true) {
 }
 
 // --- Input.
-void moveCursorTo(int x, int y) {
-  SetCursorPos(x, y);
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof(input));
-}
-
-INPUT mouseInput(DWORD flags, int x, int y, DWORD data = 0) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  input.mi.mouseData = data;
-  return input;
-}
-
 void pressKey(WORD key) {
   INPUT inputs[2] = {};
   inputs[0].type = inputs[1].type = INPUT_KEYBOARD;

@@ -43,6 +43,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 using testsupport::hostClass;
+using testsupport::moveCursorTo;
 using testsupport::pump;
 using testsupport::waitFor;
 using testsupport::pumpFor;
@@ -124,16 +125,6 @@ class Snapshot {
 };
 
 // --- Input.
-void moveCursorTo(int x, int y) {
-  SetCursorPos(x, y);
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof(input));
-}
-
 void parkCursor() { moveCursorTo(1000, 740); }
 
 // A skinned window with a plain background colour; its controls are added

@@ -23,6 +23,7 @@
 
 using namespace skin;
 using testsupport::pump;
+using testsupport::moveCursorTo;
 using testsupport::pumpFor;
 using testsupport::waitFor;
 
@@ -175,16 +176,6 @@ void moveBy(HWND control, int dx, int dy, int dw, int dh) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-
-void moveCursorTo(int x, int y) {
-  SetCursorPos(x, y);
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof(input));
-}
 
 void moveCursorOver(HWND control) {
   RECT r = {};

@@ -51,6 +51,24 @@ inline bool waitFor(const std::function<bool()>& done, DWORD ms = 2000) {
   }
 }
 
+// A mouse event at screen point (x, y), absolute, with a move.
+inline INPUT mouseInput(DWORD flags, int x, int y, DWORD data = 0) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  input.mi.mouseData = data;
+  return input;
+}
+
+// Moves the real cursor, as the system and as input the windows hear of.
+inline void moveCursorTo(int x, int y) {
+  SetCursorPos(x, y);
+  INPUT input = mouseInput(0, x, y);
+  SendInput(1, &input, sizeof(input));
+}
+
 // The pixels of rectangle `r` of a device context, top row first, as 32-bit
 // 0x??RRGGBB values (the top byte is whatever the source holds).
 inline std::vector<DWORD> grabPixels(HDC source, const RECT& r) {

@@ -51,6 +51,7 @@ constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 using testsupport::hostClass;
+using testsupport::moveCursorTo;
 using testsupport::pump;
 using testsupport::waitFor;
 
@@ -455,16 +456,6 @@ TEST(Rendering, PaintWithNothingChangedComesFromBackBuffer) {
   ClientShot shot(toolbar);
   EXPECT_EQ(shot.at(2, 2), kBackground);
   EXPECT_GT(shot.count(itemRect(toolbar, 0), isRed), 200);
-}
-
-void moveCursorTo(int x, int y) {
-  SetCursorPos(x, y);
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof(input));
 }
 
 // The real mouse over a button: the toolbar renders it hot (the lightened

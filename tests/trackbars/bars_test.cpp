@@ -40,6 +40,7 @@ constexpr COLORREF kBackground = RGB(128, 128, 128);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 using testsupport::hostClass;
+using testsupport::moveCursorTo;
 using testsupport::pump;
 using testsupport::waitFor;
 using testsupport::pumpFor;
@@ -142,16 +143,6 @@ Picture repainted(HWND control) {
 }
 
 // --- Input.
-void moveCursorTo(int x, int y) {
-  SetCursorPos(x, y);
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof(input));
-}
-
 void parkCursor() { moveCursorTo(1000, 740); }
 
 // A skinned window with a plain grey background; its controls are added

@@ -36,6 +36,8 @@ constexpr COLORREF kBackground = RGB(40, 90, 150);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 using testsupport::hostClass;
+using testsupport::moveCursorTo;
+using testsupport::mouseInput;
 using testsupport::pump;
 using testsupport::waitFor;
 using testsupport::pumpFor;
@@ -93,21 +95,6 @@ class Snapshot {
 };
 
 // --- Input.
-INPUT mouseInput(DWORD flags, int x, int y) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  return input;
-}
-
-void moveCursorTo(int x, int y) {
-  SetCursorPos(x, y);
-  INPUT input = mouseInput(0, x, y);
-  SendInput(1, &input, sizeof(input));
-}
-
 // Moves the real cursor to a point of a control's window rectangle.
 void moveOver(HWND control, int x, int y) {
   RECT r = windowRect(control);
