@@ -3,7 +3,10 @@
 cw_xvfb_pid=""
 cw_session_start() {
   local n
-  for n in $(seq 91 140); do
+  # Displays from CW_DISPLAY_FIRST on (91 unless set): sessions that start at
+  # the same time look in different ranges.
+  local first="${CW_DISPLAY_FIRST:-91}"
+  for n in $(seq "$first" $((first + 49))); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then break; fi
   done
   Xvfb ":$n" -screen 0 "${CW_SCREEN:-1920x1080x24}" -nolisten tcp >/dev/null 2>&1 &
