@@ -42,6 +42,10 @@ lane2_pid=""
 lane2_log="$CW_ROOT/build/long-tests.log"
 if [ $# -eq 0 ]; then
   lane2_prefix="${WINEPREFIX%/}-long"
+  if [ -e "$lane2_prefix" ] && [ ! -e "$lane2_prefix/.cw-prefix" ]; then
+    echo "test: $lane2_prefix exists and is no copy of this project's prefix; remove it" >&2
+    exit 1
+  fi
   rm -rf "$lane2_prefix"
   cp -a --reflink=auto "$WINEPREFIX" "$lane2_prefix" || {
     echo "test: copying the Wine prefix to $lane2_prefix failed" >&2
