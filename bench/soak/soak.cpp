@@ -103,7 +103,13 @@ void randomMessage(HWND control) {
   static const WPARAM keys[] = {VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_SPACE, 'A'};
   switch (next(16)) {
     case 0: SendMessageA(control, WM_MOUSEMOVE, 0, client); break;
-    case 1: SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, client); break;
+    case 1:
+      // A tree view (and other controls that watch for a drag) waits in a loop
+      // of its own for the next mouse message after a button goes down; with
+      // no real button held, the waiting release is that message.
+      PostMessageA(control, WM_LBUTTONUP, 0, client);
+      SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, client);
+      break;
     case 2: SendMessageA(control, WM_LBUTTONUP, 0, client); break;
     case 3: SendMessageA(control, WM_MOUSELEAVE, 0, 0); break;
     case 4: SendMessageA(control, WM_NCMOUSEMOVE, next(2) ? HTVSCROLL : HTHSCROLL, screen); break;
