@@ -1,6 +1,9 @@
 // Side by side in one run: a push button, a check box and a radio button
 // repainted (InvalidateRect + UpdateWindow) in a skinned window and in a plain
-// one; then the push-button hover fade, timed from its start to its last blend.
+// one, unchanged (the skinned ones show their kept looks) and each time after a
+// change of state (pressed, checked), which makes the skinned ones compose
+// afresh; then the push-button hover fade, timed from its start to its last
+// blend.
 //
 //   buttons_bench.exe [repaints per control]   (default 300)
 #include <windows.h>
@@ -46,10 +49,18 @@ Controls createWindow(int y) {
   return c;
 }
 
-// Milliseconds per repaint of one control.
-double repaintCost(HWND control, int count) {
+// A change of state, called with 0, 1, 0, 1, ...
+using Change = void (*)(HWND control, int step);
+void togglePressed(HWND control, int step) { SendMessageA(control, BM_SETSTATE, step ? TRUE : FALSE, 0); }
+void toggleChecked(HWND control, int step) {
+  SendMessageA(control, BM_SETCHECK, step ? BST_UNCHECKED : BST_CHECKED, 0);
+}
+
+// Milliseconds per repaint of one control, each after `change` when given.
+double repaintCost(HWND control, int count, Change change = nullptr) {
   const double start = bench::nowMs();
   for (int i = 0; i < count; ++i) {
+    if (change) change(control, i & 1);
     InvalidateRect(control, nullptr, TRUE);
     UpdateWindow(control);
   }
@@ -81,17 +92,30 @@ int main(int argc, char** argv) {
   pumpFor(300);
 
   std::printf("Buttons: %d repaints per control (InvalidateRect + UpdateWindow)\n", count);
-  std::printf("%-12s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
   const struct {
     const char* name;
     HWND Controls::*member;
-  } kinds[] = {{"push button", &Controls::push}, {"check box", &Controls::check}, {"radio button", &Controls::radio}};
-  for (const auto& kind : kinds) {
-    repaintCost(plain.*kind.member, 10);  // warm up
-    repaintCost(skinned.*kind.member, 10);
-    const double a = repaintCost(plain.*kind.member, count);
-    const double b = repaintCost(skinned.*kind.member, count);
-    std::printf("%-12s %12.3f %12.3f %8.1f\n", kind.name, a, b, b / a);
+    Change change;  // the state change of the second table
+  } kinds[] = {{"push button (pressed)", &Controls::push, togglePressed},
+               {"check box (checked)", &Controls::check, toggleChecked},
+               {"radio button (checked)", &Controls::radio, toggleChecked}};
+  for (bool changed : {false, true}) {
+    std::printf("\n%s\n", changed ? "repainted after a change (in brackets)" : "repainted unchanged");
+    std::printf("%-24s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+    for (const auto& kind : kinds) {
+      Change change = changed ? kind.change : nullptr;
+      repaintCost(plain.*kind.member, 10, change);  // warm up
+      repaintCost(skinned.*kind.member, 10, change);
+      const double a = repaintCost(plain.*kind.member, count, change);
+      const double b = repaintCost(skinned.*kind.member, count, change);
+      std::printf("%-24s %12.3f %12.3f %8.1f\n", kind.name, a, b, b / a);
+    }
+  }
+  // Leave the buttons as they were for the figures below.
+  for (Controls* c : {&plain, &skinned}) {
+    SendMessageA(c->push, BM_SETSTATE, FALSE, 0);
+    SendMessageA(c->check, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(c->radio, BM_SETCHECK, BST_CHECKED, 0);
   }
 
   // The push-button painter alone, into a memory device context (no window update).

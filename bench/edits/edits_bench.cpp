@@ -1,6 +1,10 @@
 // Paint cost of skinned edit boxes, a scrolled multi-line edit with its
-// simulated bar and the three combo-box styles, against the same controls
-// painting themselves in an unskinned window, measured side by side.
+// simulated bar, the three combo-box styles and a see-through label, against
+// the same controls painting themselves in an unskinned window, measured side
+// by side: repainted unchanged (the skinned ones show their kept looks), and
+// repainted after a change of what they show (text, scroll position,
+// selection), which makes the skinned ones compose afresh where the change
+// reaches what the engine draws.
 //
 //   edits_bench.exe [rounds]     (default 300 paints per control and side, in
 //                                 five batches; the fastest batch counts)
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +56,7 @@ struct Controls {
   HWND simple = nullptr;
   HWND dropDown = nullptr;
   HWND dropDownList = nullptr;
+  HWND label = nullptr;
 };
 
 HWND child(HWND parent, const char* cls, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
@@ -77,6 +83,7 @@ Controls makeWindow(int x, bool skinned) {
   c.simple = combo(c.window, CBS_SIMPLE, 260, 40, 150);
   c.dropDown = combo(c.window, CBS_DROPDOWN | CBS_AUTOHSCROLL, 260, 220, 200);
   c.dropDownList = combo(c.window, CBS_DROPDOWNLIST, 260, 260, 200);
+  c.label = child(c.window, "Static", "a see-through label", SS_LEFT, WS_EX_TRANSPARENT, 20, 260, 200, 16);
   if (skinned) {
     skin::SkinOptions options;
     options.backgroundColour = RGB(40, 90, 150);
@@ -89,13 +96,24 @@ Controls makeWindow(int x, bool skinned) {
   return c;
 }
 
-// Seconds per paint of `control` (and of `sibling`, a simulated bar).
-double timePaints(HWND control, HWND sibling, int rounds) {
+// A change of what a control shows; called with 0, 1, 0, 1, ...
+using Change = std::function<void(HWND control, int step)>;
+
+void setText(HWND control, int step) {
+  SetWindowTextA(control, step ? "the other text" : "a text");
+}
+void scrollLine(HWND control, int step) { SendMessageA(control, EM_LINESCROLL, 0, step ? 1 : -1); }
+void selectItem(HWND control, int step) { SendMessageA(control, CB_SETCURSEL, step ? 2 : 1, 0); }
+
+// Seconds per paint of `control` (and of `sibling`, a simulated bar), each
+// after `change` when one is given.
+double timePaints(HWND control, HWND sibling, int rounds, const Change& change = nullptr) {
   const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN;
   for (int i = 0; i < 10; ++i) RedrawWindow(control, nullptr, nullptr, flags);  // warm up
   bench::pump();
   double start = (bench::nowMs() / 1000.0);
   for (int i = 0; i < rounds; ++i) {
+    if (change) change(control, i & 1);
     RedrawWindow(control, nullptr, nullptr, flags);
     if (sibling) RedrawWindow(sibling, nullptr, nullptr, flags);
   }
@@ -122,27 +140,34 @@ int main(int argc, char** argv) {
     HWND plain;
     HWND skinned;
     HWND sibling;
+    Change change;  // the state change of the second table
   };
   const Row rows[] = {
-      {"single-line edit", plain.single, skinned.single, nullptr},
-      {"scrolled multi-line edit + bar", plain.multi, skinned.multi, bar},
-      {"simple combo box", plain.simple, skinned.simple, nullptr},
-      {"drop-down combo box", plain.dropDown, skinned.dropDown, nullptr},
-      {"drop-down list combo box", plain.dropDownList, skinned.dropDownList, nullptr},
+      {"single-line edit (text)", plain.single, skinned.single, nullptr, setText},
+      {"scrolled multi-line edit + bar (scroll)", plain.multi, skinned.multi, bar, scrollLine},
+      {"simple combo box (selection)", plain.simple, skinned.simple, nullptr, selectItem},
+      {"drop-down combo box (selection)", plain.dropDown, skinned.dropDown, nullptr, selectItem},
+      {"drop-down list combo box (selection)", plain.dropDownList, skinned.dropDownList, nullptr, selectItem},
+      {"see-through label (text)", plain.label, skinned.label, nullptr, setText},
   };
   std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
-  std::printf("%-32s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
-  for (const Row& row : rows) {
-    // Five interleaved batches per side, so both sides see the same machine
-    // state; the fastest batch of each counts (the least disturbed by load).
-    int batch = rounds / 5 + 1;
-    double plainTime = 1e9;
-    double skinnedTime = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      plainTime = std::min(plainTime, timePaints(row.plain, nullptr, batch));
-      skinnedTime = std::min(skinnedTime, timePaints(row.skinned, row.sibling, batch));
+  for (bool changed : {false, true}) {
+    std::printf("\n%s\n", changed ? "repainted after a change (in brackets)" : "repainted unchanged");
+    std::printf("%-40s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+    for (const Row& row : rows) {
+      // Five interleaved batches per side, so both sides see the same machine
+      // state; the fastest batch of each counts (the least disturbed by load).
+      int batch = rounds / 5 + 1;
+      double plainTime = 1e9;
+      double skinnedTime = 1e9;
+      Change change = changed ? row.change : nullptr;
+      for (int i = 0; i < 5; ++i) {
+        plainTime = std::min(plainTime, timePaints(row.plain, nullptr, batch, change));
+        skinnedTime = std::min(skinnedTime, timePaints(row.skinned, row.sibling, batch, change));
+      }
+      std::printf("%-40s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000,
+                  skinnedTime / plainTime);
     }
-    std::printf("%-32s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000, skinnedTime / plainTime);
   }
   std::fflush(stdout);
   DestroyWindow(skinned.window);

@@ -64,6 +64,23 @@ void drawHoles(DibCanvas& canvas, HWND combo, LONG_PTR style) {
   graphics.drawLine(pen, 0, y, static_cast<float>(list.right - list.left + 2), y);
 }
 
+// What drawHoles reads: each child's place and whether it is the list.
+void addHoles(LookKey& look, HWND combo, LONG_PTR style) {
+  for (HWND child = FindWindowExA(combo, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(combo, child, nullptr, nullptr)) {
+    look << childRectIn(combo, child) << (className(child) == "ComboLBox");
+    if (!(style & 0x1)) return;
+  }
+}
+
+std::string windowText(HWND window) {
+  int length = GetWindowTextLengthA(window);
+  if (length <= 0) return std::string();
+  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+  GetWindowTextA(window, buffer.data(), length + 1);
+  return std::string(buffer.data());
+}
+
 void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot) {
   float bx = static_cast<float>(button.left);
   float by = static_cast<float>(button.top);
@@ -94,12 +111,8 @@ void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot) {
 
 // The combo box's text in "宋体" 12 (not the control's font), in its
 // "Kj_Ztys" colour.
-void drawText(GraphicsObj& graphics, HWND combo, int w, int h) {
-  int length = GetWindowTextLengthA(combo);
-  if (length <= 0) return;
-  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-  GetWindowTextA(combo, buffer.data(), length + 1);
-  std::string text(buffer.data());
+void drawText(GraphicsObj& graphics, HWND combo, const std::string& text, int w, int h) {
+  if (text.empty()) return;
   SolidBrushObj brush;
   brush.create(argbFromColour(static_cast<COLORREF>(propInt(combo, prop::kTextColour))));
   FontObj font;
@@ -205,9 +218,15 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
   int w = outer.right - outer.left;
   int h = outer.bottom - outer.top;
   if (w < 1 || h < 1) return;
-  SeeThroughImage image(combo, SeeThroughImage::Area::Window);
+  // Only a drop-down list has no edit part: the engine draws its text.
+  const bool drawsText = (style & 0x3) == CBS_DROPDOWNLIST;
+  const std::string text = drawsText ? windowText(combo) : std::string();
+  LookKey look;
+  look << hot << isFocused << (style & 0x3) << info.rcButton << text << propInt(combo, prop::kTextColour);
+  addHoles(look, combo, style);
+  SeeThroughImage image(combo, SeeThroughImage::Area::Window, look);
   if (!image) return;
-  {
+  if (!image.reused()) {
     DibCanvas& canvas = image.canvas();
     canvas.blend({0, 0, w, h}, kWhite, transparentControls ? controlAlpha : 255);
     drawHoles(canvas, combo, style);
@@ -216,7 +235,7 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
     frame.create(hot || isFocused ? argbFromColour(accentColour, 200) : argbFromColour(kBlack, 80), 1.0f);
     graphics.drawRectangleI(frame, 0, 0, w - 1, h - 1);
     if (style & 0x2) drawDropButton(graphics, info.rcButton, hot);
-    if ((style & 0x3) == CBS_DROPDOWNLIST) drawText(graphics, combo, w, h);  // only a drop-down list has no edit part
+    if (drawsText) drawText(graphics, combo, text, w, h);
   }
   image.show(nullptr, true);
   image.copyBack(false, true);

@@ -89,13 +89,40 @@ bool isFocused(HWND window) {
   return record && record->focused;
 }
 
+// Copies an image of the edit into the back buffer: its window rectangle
+// (`wholeWindow`, leaving out the key colour) or its client area with the
+// bars. The edit's children and its visible simulated bars are left out: the
+// bars lie over the edit and keep their own pixels there, whatever the screen
+// showed under them when the edit painted.
+void copyEditToBackBuffer(HWND window, HDC source, bool wholeWindow) {
+  SkinRecord* skin = skinOf(window);
+  if (!skin || !skin->backBuffer || !source) return;
+  RECT target = wholeWindow ? rectInTopLevel(window) : clientRectInTopLevel(window);
+  int w = target.right - target.left, h = target.bottom - target.top;
+  if (w <= 0 || h <= 0) return;
+  HDC back = skin->backBuffer.dc();
+  excludeChildren(window, back);
+  if (const EditRecord* record = editRecordOf(window)) {
+    for (HWND bar : {record->vScrollOverlay, record->hScrollOverlay}) {
+      if (!bar || !IsWindowVisible(bar)) continue;
+      RECT r = rectInTopLevel(bar);
+      ExcludeClipRect(back, r.left, r.top, r.right, r.bottom);
+    }
+  }
+  if (wholeWindow)
+    TransparentBlt(back, target.left, target.top, w, h, source, 0, 0, w, h, kKeyColour);
+  else
+    BitBlt(back, target.left, target.top, w, h, source, 0, 0, SRCCOPY);
+  SelectClipRgn(back, nullptr);
+}
+
 // --- editProc rows that do more than set a flag.
 
 LRESULT onEditPaint(HWND window, WPARAM wParam, LPARAM lParam) {
   paintEditFrame(window);
   LRESULT result = passOnToPrevious(window, WM_PAINT, wParam, lParam);
   ScopedGetDC dc(window);
-  copyToBackBuffer(window, dc, false, false);
+  copyEditToBackBuffer(window, dc, false);
   return result;
 }
 
@@ -246,10 +273,22 @@ void paintEditFrame(HWND window, std::optional<bool> focused, bool hot) {
   int h = size.bottom;
   if (w < 1 || h < 1) return;
   RECT client = clientAreaInWindow(window);
-  SeeThroughImage image(window, size, SeeThroughImage::Area::Window);
+  // A client area over the whole window leaves no ring to draw (an edit part
+  // of a combo box).
+  if (EqualRect(&client, &size)) return;
+  BackgroundTint tint = backgroundTintOf(window);
+  LookKey look;
+  look << isFocusedNow << hot << borderKind(window) << client << tint.colour << tint.alpha;
+  SeeThroughImage image(window, size, SeeThroughImage::Area::Window, look);
   if (!image) return;
-  drawFrameRing(image.canvas(), window, client, w, h, isFocusedNow, hot);
-  image.finish();
+  if (!image.reused()) {
+    drawFrameRing(image.canvas(), window, client, w, h, isFocusedNow, hot);
+    image.finish();
+    // The client area never reaches the screen (shown around it) and is keyed
+    // out of the back buffer: it is part of the kept look already.
+    ScopedBrush key(CreateSolidBrush(kKeyColour));
+    FillRect(image.dc(), &client, key.get());
+  }
 
   // Only the ring reaches the screen: the edit's text and its scroll bars
   // (covered by the simulated ones) are left alone.
@@ -265,9 +304,7 @@ void paintEditFrame(HWND window, std::optional<bool> focused, bool hot) {
   }
 
   // The back buffer gets the ring alone: the client area is keyed out.
-  ScopedBrush key(CreateSolidBrush(kKeyColour));
-  FillRect(image.dc(), &client, key.get());
-  image.copyBack(false, true);
+  copyEditToBackBuffer(window, image.dc(), true);
 }
 
 void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
@@ -275,10 +312,12 @@ void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
   int w = client.right - client.left;
   int h = client.bottom - client.top;
   if (w < 1 || h < 1) return;
-  SeeThroughImage image(window, client, SeeThroughImage::Area::Window);
-  if (!image) return;
   BackgroundTint tint = backgroundTintOf(window, alpha);
-  image.canvas().blend({0, 0, w, h}, tint.colour, tint.alpha);
+  LookKey look;
+  look << tint.colour << tint.alpha;
+  SeeThroughImage image(window, client, SeeThroughImage::Area::Window, look);
+  if (!image) return;
+  if (!image.reused()) image.canvas().blend({0, 0, w, h}, tint.colour, tint.alpha);
   // A given device context is the client area's (its erase); else the window's.
   if (dc)
     image.showAt(dc, 0, 0);

@@ -298,16 +298,19 @@ void paintScrollBar(HWND control, bool vertical, int hotPart) {
   BarState state = barState(info, vertical ? w : h);
   recordParts(*record.parts[vertical], vertical, w, h, state);
 
+  bool available = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+  LookKey look;
+  look << vertical << hotPart << available << state.b << state.thumbTop << state.thumbBottom << state.hasThumb
+       << propInt(control, prop::kBackColour) << propInt(control, prop::kBackAlpha);
   // The bar has no border: its window and client areas are the same.
-  SeeThroughImage image(bar, RECT{0, 0, w, h}, SeeThroughImage::Area::Client);
+  SeeThroughImage image(bar, RECT{0, 0, w, h}, SeeThroughImage::Area::Client, look);
   if (!image) return;
-  {
+  if (!image.reused()) {
     DibCanvas& canvas = image.canvas();
     drawTrack(canvas, control, w, h);
     GraphicsObj& graphics = canvas.graphics();
     graphics.setInterpolationMode(6);
     graphics.setCompositingQuality(3);
-    bool available = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
     if (vertical) {
       drawVertical(graphics, w, h, state, hotPart, available);
     } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "skin/core/control_kit.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/primitives.h"
@@ -83,12 +84,17 @@ HBITMAP seeThroughBitmap(HWND control) {
     RECT area = clientAreaInWindow(control);
     int w = area.right - area.left;
     int h = area.bottom - area.top;
-    MemoryImage capture = captureBackground(control, area);
+    BackgroundTint tint = backgroundTintOf(control);
+    LookKey look;
+    look << tint.colour << tint.alpha;
+    // Kept as a client-area image, beside the window-area image of the same
+    // rectangle that erases an edit (drawn another way); the capture reads the
+    // rectangle in window coordinates either way.
+    SeeThroughImage capture(control, area, SeeThroughImage::Area::Client, look);
     if (!capture) return nullptr;
-    {
+    if (!capture.reused()) {
       GraphicsObj g;
       g.createFromHdc(capture.dc());
-      BackgroundTint tint = backgroundTintOf(control);
       SolidBrushObj brush;
       brush.create(argbFromColour(tint.colour, tint.alpha));
       g.fillRectangleI(brush, 0, 0, w, h);
@@ -98,7 +104,7 @@ HBITMAP seeThroughBitmap(HWND control) {
     HDC dc = CreateCompatibleDC(nullptr);
     {
       ScopedSelect select(dc, result);
-      BitBlt(dc, 0, 0, w, h, capture.dc(), 0, 0, SRCCOPY);
+      capture.showAt(dc, 0, 0);
     }
     DeleteDC(dc);
     return result;
