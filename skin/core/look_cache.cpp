@@ -43,8 +43,8 @@ std::vector<Kept>& keptLooks() {
   return *looks;
 }
 
-bool samePlace(const Kept& look, HWND control, int area, const RECT& rect) {
-  return look->control == control && look->area == area && EqualRect(&look->rect, &rect);
+bool samePlace(const Kept& look, HWND control, int area, const RECT& rect, int slot) {
+  return look->control == control && look->area == area && look->key.slot() == slot && EqualRect(&look->rect, &rect);
 }
 
 template <class Drop>
@@ -58,7 +58,7 @@ void dropLooks(Drop drop) {
 const MemoryImage* findLook(HWND control, int area, const RECT& rect, const LookKey& key) {
   if (!detail::lookCacheEnabled) return nullptr;
   for (auto& look : keptLooks())
-    if (samePlace(look, control, area, rect)) return look->key == key && look->image ? &look->image : nullptr;
+    if (samePlace(look, control, area, rect, key.slot())) return look->key == key && look->image ? &look->image : nullptr;
   return nullptr;
 }
 
@@ -71,7 +71,7 @@ void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC 
   }
   auto& looks = keptLooks();
   auto same =
-      std::find_if(looks.begin(), looks.end(), [&](const Kept& look) { return samePlace(look, control, area, rect); });
+      std::find_if(looks.begin(), looks.end(), [&](const Kept& look) { return samePlace(look, control, area, rect, key.slot()); });
   if (same == looks.end()) {
     auto ofControl = [control](const Kept& look) { return look->control == control; };
     if (std::count_if(looks.begin(), looks.end(), ofControl) >= kLooksPerControl)
@@ -81,6 +81,7 @@ void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC 
     fresh->topLevel = GetAncestor(control, GA_ROOT);
     fresh->area = area;
     fresh->rect = rect;
+    fresh->key = LookKey(key.slot());
     looks.push_back(std::move(fresh));
     same = looks.end() - 1;
   }

@@ -21,6 +21,11 @@ namespace skin {
 // to them, in order, is equal.
 class LookKey {
  public:
+  // `slot` tells apart two images a control keeps at the same rectangle
+  // (its paint and, say, its colour answer's background).
+  explicit LookKey(int slot = 0) : slot_(slot) {}
+  int slot() const { return slot_; }
+
   template <class T, class = std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>>>
   LookKey& operator<<(T value) {
     return addRaw(static_cast<long long>(value));
@@ -35,7 +40,7 @@ class LookKey {
   }
   LookKey& operator<<(const char* text) { return *this << std::string(text ? text : ""); }
 
-  bool operator==(const LookKey& other) const { return bytes_ == other.bytes_; }
+  bool operator==(const LookKey& other) const { return slot_ == other.slot_ && bytes_ == other.bytes_; }
   bool operator!=(const LookKey& other) const { return !(*this == other); }
 
  private:
@@ -43,14 +48,15 @@ class LookKey {
     bytes_.append(reinterpret_cast<const char*>(&value), sizeof(value));
     return *this;
   }
+  int slot_ = 0;
   std::string bytes_;
 };
 
 // The control's kept look for an image at `rect` (of the client area or the
-// window rectangle, `area`) made from `key`, or null.
+// window rectangle, `area`) in the key's slot, made from `key`, or null.
 const MemoryImage* findLook(HWND control, int area, const RECT& rect, const LookKey& key);
 // Keeps a copy of the finished image `source` (w x h) as that look; replaces
-// what was kept for the same control, area and rectangle.
+// what was kept for the same control, area, rectangle and slot.
 void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC source, int w, int h);
 // Drops the looks of one control (its window is going), or of every control
 // inside a skinned top-level window.

@@ -79,18 +79,19 @@ BackgroundTint backgroundTintOf(HWND control, std::optional<int> unsetAlpha) {
   return {colour, alpha};
 }
 
+constexpr int kColourAnswerSlot = 1;
+
 HBITMAP seeThroughBitmap(HWND control) {
   if (skinnedAncestorIndex(control)) {
     RECT area = clientAreaInWindow(control);
     int w = area.right - area.left;
     int h = area.bottom - area.top;
     BackgroundTint tint = backgroundTintOf(control);
-    LookKey look;
+    // Kept in a slot of its own, beside the image of the same rectangle that
+    // erases an edit (drawn another way).
+    LookKey look(kColourAnswerSlot);
     look << tint.colour << tint.alpha;
-    // Kept as a client-area image, beside the window-area image of the same
-    // rectangle that erases an edit (drawn another way); the capture reads the
-    // rectangle in window coordinates either way.
-    SeeThroughImage capture(control, area, SeeThroughImage::Area::Client, look);
+    SeeThroughImage capture(control, area, SeeThroughImage::Area::Window, look);
     if (!capture) return nullptr;
     if (!capture.reused()) {
       GraphicsObj g;

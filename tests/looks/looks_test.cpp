@@ -322,12 +322,15 @@ TEST_P(KeptLooks, EveryChangeRepaintsAsAFreshComposition) {
 
 TEST_P(KeptLooks, RepaintWithNothingChangedComposesNothing) {
   for (HWND control : controls_) {
+    const long before = detail::lookMisses + detail::unkeptImages + detail::lookHits;
     repaint(control);
+    // In opaque mode the engine leaves some controls (labels) to themselves.
+    const bool drawn = detail::lookMisses + detail::unkeptImages + detail::lookHits != before;
     const long misses = detail::lookMisses, unkept = detail::unkeptImages, hits = detail::lookHits;
     repaint(control);
     EXPECT_EQ(detail::lookMisses - misses, 0) << nameOf(control) << ": looks composed again";
     EXPECT_EQ(detail::unkeptImages - unkept, 0) << nameOf(control) << ": images composed without a kept look";
-    EXPECT_GT(detail::lookHits - hits, 0) << nameOf(control) << ": no kept look shown";
+    if (drawn) EXPECT_GT(detail::lookHits - hits, 0) << nameOf(control) << ": no kept look shown";
   }
 }
 
