@@ -330,7 +330,9 @@ TEST_P(KeptLooks, RepaintWithNothingChangedComposesNothing) {
     repaint(control);
     EXPECT_EQ(detail::lookMisses - misses, 0) << nameOf(control) << ": looks composed again";
     EXPECT_EQ(detail::unkeptImages - unkept, 0) << nameOf(control) << ": images composed without a kept look";
-    if (drawn) EXPECT_GT(detail::lookHits - hits, 0) << nameOf(control) << ": no kept look shown";
+    if (drawn) {
+      EXPECT_GT(detail::lookHits - hits, 0) << nameOf(control) << ": no kept look shown";
+    }
   }
 }
 
