@@ -1,21 +1,26 @@
 // Paint cost of a skinned trackbar and a skinned progress bar against the same
-// controls painting themselves in an unskinned window, measured side by side.
+// controls painting themselves in an unskinned window, measured side by side:
+// a repaint with nothing changed (the skinned control shows its kept look),
+// and a repaint after a change of value (the skinned control composes anew).
 //
 //   bars_bench.exe [rounds]     (default 300 paints per control and side, in
 //                                five batches; the fastest batch counts)
 //
 // A paint is RedrawWindow with invalidate, erase, frame and update-now: the
 // whole control painted synchronously (skinned: its non-client paint and its
-// WM_PAINT each render it).
+// WM_PAINT each render it). A change moves the position one step up or down,
+// in turn, before the paint.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "skin/controls/progress.h"
 #include "skin/controls/trackbar.h"
+#include "skin/core/look_cache.h"
 #include "skin/skin.h"
 #include "bench/support/bench_clock.h"
 
@@ -86,13 +91,26 @@ Controls makeWindow(int x, bool skinned) {
   return c;
 }
 
-// Seconds per paint of `control`.
-double timePaints(HWND control, int rounds) {
+// A change before paint `i` (none: nothing changes).
+using Change = std::function<void(HWND control, int i)>;
+
+// The position one step up on even paints, back down on odd ones.
+void stepTrackbar(HWND control, int i) { SendMessageA(control, TBM_SETPOS, TRUE, i % 2 ? 45 : 46); }
+void stepProgress(HWND control, int i) { SendMessageA(control, PBM_SETPOS, i % 2 ? 60 : 61, 0); }
+
+// Seconds per paint of `control`, each after `change`.
+double timePaints(HWND control, int rounds, const Change& change = nullptr) {
   const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW;
-  for (int i = 0; i < 10; ++i) RedrawWindow(control, nullptr, nullptr, flags);  // warm up
+  for (int i = 0; i < 10; ++i) {  // warm up
+    if (change) change(control, i);
+    RedrawWindow(control, nullptr, nullptr, flags);
+  }
   bench::pump();
   double start = bench::nowMs();
-  for (int i = 0; i < rounds; ++i) RedrawWindow(control, nullptr, nullptr, flags);
+  for (int i = 0; i < rounds; ++i) {
+    if (change) change(control, i);
+    RedrawWindow(control, nullptr, nullptr, flags);
+  }
   GdiFlush();
   double elapsed = bench::nowMs() - start;
   bench::pump();
@@ -133,35 +151,44 @@ int main(int argc, char** argv) {
     const char* name;
     HWND plain;
     HWND skinned;
+    Change change;
   };
   const Row rows[] = {
-      {"trackbar 300 x 36", plain.trackbar, skinned.trackbar},
-      {"vertical trackbar 40 x 280", plain.verticalTrackbar, skinned.verticalTrackbar},
-      {"progress bar 300 x 20", plain.progress, skinned.progress},
-      {"vertical progress bar 24 x 180", plain.verticalProgress, skinned.verticalProgress},
+      {"trackbar 300 x 36", plain.trackbar, skinned.trackbar, stepTrackbar},
+      {"vertical trackbar 40 x 280", plain.verticalTrackbar, skinned.verticalTrackbar, stepTrackbar},
+      {"progress bar 300 x 20", plain.progress, skinned.progress, stepProgress},
+      {"vertical progress bar 24 x 180", plain.verticalProgress, skinned.verticalProgress, stepProgress},
   };
-  std::printf("%d paints per control and side (trackbar panel on)\n", rounds);
-  std::printf("%-32s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+  std::printf("%d paints per control, side and figure (trackbar panel on); change: position +/- 1\n", rounds);
+  std::printf("%-32s %-10s %10s %10s %7s\n", "control", "paint", "plain ms", "skinned ms", "ratio");
   for (const Row& row : rows) {
-    // Five interleaved batches per side, so both sides see the same machine
-    // state; the fastest batch of each counts (the least disturbed by load).
-    int batch = rounds / 5 + 1;
-    double plainTime = 1e9;
-    double skinnedTime = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      plainTime = std::min(plainTime, timePaints(row.plain, batch));
-      skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch));
+    for (bool changed : {false, true}) {
+      // Five interleaved batches per side, so both sides see the same machine
+      // state; the fastest batch of each counts (the least disturbed by load).
+      int batch = rounds / 5 + 1;
+      double plainTime = 1e9;
+      double skinnedTime = 1e9;
+      Change change = changed ? row.change : nullptr;
+      for (int i = 0; i < 5; ++i) {
+        plainTime = std::min(plainTime, timePaints(row.plain, batch, change));
+        skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch, change));
+      }
+      std::printf("%-32s %-10s %10.3f %10.3f %7.2f\n", row.name, changed ? "changed" : "unchanged", plainTime * 1000,
+                  skinnedTime * 1000, skinnedTime / plainTime);
     }
-    std::printf("%-32s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000, skinnedTime / plainTime);
   }
-  // One render each, called directly: a paint above renders twice (its
-  // non-client paint and its WM_PAINT).
+  // One render each, called directly (a paint above renders twice: its
+  // non-client paint and its WM_PAINT), composed afresh and from the kept look.
   int owner = propInt(skinned.trackbar, "Hw_FuID");
   int trackbarIndex = propInt(skinned.trackbar, "Hw_lbID");
   int progressIndex = propInt(skinned.progress, "Hw_lbID");
-  std::printf("PaintTrackbar, 300 x 36: %.3f ms; PaintProgress, 300 x 20: %.3f ms\n",
-              timePainter([&] { skin::PaintTrackbar(owner, trackbarIndex); }, rounds),
-              timePainter([&] { skin::PaintProgress(owner, progressIndex); }, rounds));
+  for (bool kept : {false, true}) {
+    skin::detail::lookCacheEnabled = kept;
+    double trackbarMs = timePainter([&] { skin::PaintTrackbar(owner, trackbarIndex); }, rounds);
+    double progressMs = timePainter([&] { skin::PaintProgress(owner, progressIndex); }, rounds);
+    std::printf("%s: PaintTrackbar, 300 x 36: %.3f ms; PaintProgress, 300 x 20: %.3f ms\n",
+                kept ? "kept look" : "composed", trackbarMs, progressMs);
+  }
   std::fflush(stdout);
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);

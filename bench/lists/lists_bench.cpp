@@ -1,7 +1,10 @@
 // Paint cost of the skinned list kinds (list box, simple combo list, list
 // view, tree view, IP-address field, date-time picker) against the same
 // controls painting themselves in an unskinned window, and the cost of
-// scrolling a 10,000-row list view by pages, measured side by side.
+// scrolling a 10,000-row list view by pages, measured side by side. Each
+// control is painted with nothing changed (the skinned one shows its kept
+// frame and tint, the rows are the control's own) and after a change of its
+// selection or value (one of two, in turn, before the paint).
 //
 //   lists_bench.exe [paints] [pages]   (defaults 200 paints per control and
 //                                       side in five batches, the fastest
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "skin/controls/list.h"
@@ -145,13 +149,48 @@ HWND simulatedBar(HWND control) {
   return record && record->vScrollOverlay && IsWindowVisible(record->vScrollOverlay) ? record->vScrollOverlay : nullptr;
 }
 
-// Milliseconds per paint of `control` (and of its simulated bar).
-double timePaints(HWND control, int rounds) {
+// A change before paint `i` (none: nothing changes).
+using Change = std::function<void(HWND control, int i)>;
+
+void selectRow(HWND list, int i) { SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i % 2 ? 2 : 3), 0); }
+
+void selectViewRow(HWND view, int i) {
+  LVITEMA item = {};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(view, LVM_SETITEMSTATE, static_cast<WPARAM>(i % 2 ? 1 : 2), reinterpret_cast<LPARAM>(&item));
+}
+
+void selectTreeItem(HWND tree, int i) {
+  auto root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  auto child =
+      reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+  SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(i % 2 ? root : child));
+}
+
+void setAddress(HWND address, int i) {
+  SendMessageA(address, IPM_SETADDRESS, 0, static_cast<LPARAM>(MAKEIPADDRESS(192, 168, 1, i % 2 ? 20 : 21)));
+}
+
+void setDate(HWND picker, int i) {
+  SYSTEMTIME day = {};
+  day.wYear = 2024;
+  day.wMonth = 5;
+  day.wDay = static_cast<WORD>(i % 2 ? 14 : 15);
+  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&day));
+}
+
+// Milliseconds per paint of `control` (and of its simulated bar), each after `change`.
+double timePaints(HWND control, int rounds, const Change& change = nullptr) {
   HWND bar = simulatedBar(control);
-  for (int i = 0; i < 5; ++i) RedrawWindow(control, nullptr, nullptr, kRedraw);  // warm up
+  for (int i = 0; i < 5; ++i) {  // warm up
+    if (change) change(control, i);
+    RedrawWindow(control, nullptr, nullptr, kRedraw);
+  }
   bench::pump();
   double start = bench::nowMs();
   for (int i = 0; i < rounds; ++i) {
+    if (change) change(control, i);
     RedrawWindow(control, nullptr, nullptr, kRedraw);
     if (bar) RedrawWindow(bar, nullptr, nullptr, kRedraw);
   }
@@ -196,28 +235,34 @@ int main(int argc, char** argv) {
     const char* name;
     HWND plain;
     HWND skinned;
+    Change change;
   };
   const Row rows[] = {
-      {"list box + bar", plain.listBox, skinned.listBox},
-      {"simple combo list", plain.comboList, skinned.comboList},
-      {"list view (report, header)", plain.view, skinned.view},
-      {"tree view", plain.tree, skinned.tree},
-      {"IP-address field", plain.address, skinned.address},
-      {"date-time picker", plain.picker, skinned.picker},
+      {"list box + bar", plain.listBox, skinned.listBox, selectRow},
+      {"simple combo list", plain.comboList, skinned.comboList, selectRow},
+      {"list view (report, header)", plain.view, skinned.view, selectViewRow},
+      {"tree view", plain.tree, skinned.tree, selectTreeItem},
+      {"IP-address field", plain.address, skinned.address, setAddress},
+      {"date-time picker", plain.picker, skinned.picker, setDate},
   };
-  std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
-  std::printf("%-30s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+  std::printf("%d paints per control, side and figure (transparent controls, alpha 160); change: selection or value\n",
+              rounds);
+  std::printf("%-30s %-10s %10s %10s %7s\n", "control", "paint", "plain ms", "skinned ms", "ratio");
   for (const Row& row : rows) {
-    // Five interleaved batches per side, so both sides see the same machine
-    // state; the fastest batch of each counts (the least disturbed by load).
-    int batch = rounds / 5 + 1;
-    double plainTime = 1e9;
-    double skinnedTime = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      plainTime = std::min(plainTime, timePaints(row.plain, batch));
-      skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch));
+    for (bool changed : {false, true}) {
+      // Five interleaved batches per side, so both sides see the same machine
+      // state; the fastest batch of each counts (the least disturbed by load).
+      int batch = rounds / 5 + 1;
+      double plainTime = 1e9;
+      double skinnedTime = 1e9;
+      Change change = changed ? row.change : nullptr;
+      for (int i = 0; i < 5; ++i) {
+        plainTime = std::min(plainTime, timePaints(row.plain, batch, change));
+        skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch, change));
+      }
+      std::printf("%-30s %-10s %10.3f %10.3f %7.2f\n", row.name, changed ? "changed" : "unchanged", plainTime,
+                  skinnedTime, skinnedTime / plainTime);
     }
-    std::printf("%-30s %12.3f %12.3f %8.1f\n", row.name, plainTime, skinnedTime, skinnedTime / plainTime);
   }
   double plainScroll = 1e9;
   double skinnedScroll = 1e9;

@@ -4,14 +4,18 @@
 //   toolbars_bench.exe [paints]     (default 300 paints per figure, in five
 //                                    interleaved batches; the fastest counts)
 //
-// Figures:
+// Figures, each as a ratio to the plain figure of its group:
 // - plain: RedrawWindow with invalidate, erase and update-now on the
 //   unskinned toolbar (the system's own drawing);
-// - full render: the skinned toolbar marked for a new render, then painted
-//   (every button drawn over the captured background, shown and copied into
-//   the window's back buffer);
-// - unchanged paint: the skinned toolbar painted with nothing changed (one
-//   copy from the back buffer).
+// - composed render: the skinned toolbar marked for a new render, then
+//   painted with kept looks off (every button drawn over the captured
+//   background, shown and copied into the window's back buffer);
+// - kept-look render: the same with nothing changed (the kept look shown and
+//   copied back);
+// - back-buffer paint: the skinned toolbar painted with nothing changed and
+//   no render asked for (one copy from the back buffer);
+// - after a change: one check button toggled before each paint (the skinned
+//   toolbar composes anew).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "skin/controls/toolbar.h"
+#include "skin/core/look_cache.h"
 #include "skin/skin.h"
 #include "bench/support/bench_clock.h"
 
@@ -154,30 +159,57 @@ int main(int argc, char** argv) {
     if (skin::ToolbarRecord* record = skin::toolbarRecordOf(skinned.toolbar)) record->dirty = 1;
     RedrawWindow(skinned.toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   };
+  auto composedRender = [&] {
+    skin::detail::lookCacheEnabled = false;
+    fullRender();
+    skin::detail::lookCacheEnabled = true;
+  };
   auto unchanged = [&] { RedrawWindow(skinned.toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  // The check button "Italic" (command 105) toggled before each paint.
+  auto toggle = [](HWND toolbar) {
+    SendMessageA(toolbar, TB_CHECKBUTTON, 105, !SendMessageA(toolbar, TB_ISBUTTONCHECKED, 105, 0));
+  };
+  auto plainChanged = [&] {
+    toggle(plain.toolbar);
+    plainPaint();
+  };
+  auto skinnedChanged = [&] {
+    toggle(skinned.toolbar);
+    RedrawWindow(skinned.toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  };
   for (int i = 0; i < 10; ++i) {  // warm up (fonts, the arrow picture)
     plainPaint();
+    composedRender();
     fullRender();
     unchanged();
+    plainChanged();
+    skinnedChanged();
   }
   bench::pump();
 
   // Five interleaved batches, so all figures see the same machine state; the
   // fastest batch of each counts (the least disturbed by load).
   int batch = paints / 5 + 1;
-  double plainMs = 1e9, fullMs = 1e9, unchangedMs = 1e9;
+  double plainMs = 1e9, composedMs = 1e9, keptMs = 1e9, unchangedMs = 1e9, plainChangedMs = 1e9,
+         skinnedChangedMs = 1e9;
   for (int i = 0; i < 5; ++i) {
     plainMs = std::min(plainMs, timeBatch(plainPaint, batch));
-    fullMs = std::min(fullMs, timeBatch(fullRender, batch));
+    composedMs = std::min(composedMs, timeBatch(composedRender, batch));
+    keptMs = std::min(keptMs, timeBatch(fullRender, batch));
     unchangedMs = std::min(unchangedMs, timeBatch(unchanged, batch));
+    plainChangedMs = std::min(plainChangedMs, timeBatch(plainChanged, batch));
+    skinnedChangedMs = std::min(skinnedChangedMs, timeBatch(skinnedChanged, batch));
     bench::pump();
   }
   std::printf("%d paints per figure; a toolbar of 10 buttons (transparent controls, alpha 160)\n", paints);
-  std::printf("%-26s %10s %8s\n", "figure", "ms", "ratio");
-  std::printf("%-26s %10.3f %8s\n", "plain (unskinned)", plainMs, "1.0");
-  std::printf("%-26s %10.3f %8.1f\n", "skinned full render", fullMs, fullMs / plainMs);
-  std::printf("%-26s %10.3f %8.2f\n", "skinned unchanged paint", unchangedMs, unchangedMs / plainMs);
-  std::printf("unchanged paint = %.3f x full render\n", unchangedMs / fullMs);
+  std::printf("%-34s %10s %8s\n", "figure", "ms", "ratio");
+  std::printf("%-34s %10.3f %8s\n", "plain (unskinned)", plainMs, "1.00");
+  std::printf("%-34s %10.3f %8.2f\n", "skinned composed render", composedMs, composedMs / plainMs);
+  std::printf("%-34s %10.3f %8.2f\n", "skinned kept-look render", keptMs, keptMs / plainMs);
+  std::printf("%-34s %10.3f %8.2f\n", "skinned back-buffer paint", unchangedMs, unchangedMs / plainMs);
+  std::printf("%-34s %10.3f %8s\n", "plain after a check toggle", plainChangedMs, "1.00");
+  std::printf("%-34s %10.3f %8.2f\n", "skinned after a check toggle", skinnedChangedMs,
+              skinnedChangedMs / plainChangedMs);
   std::fflush(stdout);
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);

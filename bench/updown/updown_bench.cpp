@@ -1,18 +1,23 @@
 // Paint cost of a skinned up-down control and a skinned header (four items,
 // one with an image-list icon), against the same controls painting
-// themselves in an unskinned window, measured side by side.
+// themselves in an unskinned window, measured side by side: a repaint with
+// nothing changed (the skinned control shows its kept looks) and a repaint
+// after the mouse moved to the other half or item (the hot look changes; the
+// skinned control composes anew what changed).
 //
 //   updown_bench.exe [rounds]     (default 300 paints per control and side, in
 //                                  five batches; the fastest batch counts)
 //
 // A paint is RedrawWindow with invalidate, erase, frame and update-now: the
-// whole control painted synchronously.
+// whole control painted synchronously. A change is a WM_MOUSEMOVE to the
+// control at one of two points, in turn, before the paint.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "bench/support/bench_clock.h"
 #include "skin/skin.h"
@@ -94,13 +99,27 @@ Controls makeWindow(int x, bool skinned, HIMAGELIST icons, HFONT font) {
   return c;
 }
 
-// Seconds per paint of `control`.
-double timePaints(HWND control, int rounds) {
+// A change before paint `i` (none: nothing changes).
+using Change = std::function<void(HWND control, int i)>;
+
+// The mouse over the up-down's upper half, then its lower half.
+void hoverHalves(HWND control, int i) { SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(8, i % 2 ? 5 : 25)); }
+// The mouse over the header's first item, then its second.
+void hoverItems(HWND control, int i) { SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(i % 2 ? 80 : 210, 12)); }
+
+// Seconds per paint of `control`, each after `change`.
+double timePaints(HWND control, int rounds, const Change& change = nullptr) {
   const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW;
-  for (int i = 0; i < 10; ++i) RedrawWindow(control, nullptr, nullptr, flags);  // warm up
+  for (int i = 0; i < 10; ++i) {  // warm up
+    if (change) change(control, i);
+    RedrawWindow(control, nullptr, nullptr, flags);
+  }
   bench::pump();
   double start = bench::nowMs() / 1000.0;
-  for (int i = 0; i < rounds; ++i) RedrawWindow(control, nullptr, nullptr, flags);
+  for (int i = 0; i < rounds; ++i) {
+    if (change) change(control, i);
+    RedrawWindow(control, nullptr, nullptr, flags);
+  }
   GdiFlush();
   double elapsed = bench::nowMs() / 1000.0 - start;
   bench::pump();
@@ -126,24 +145,30 @@ int main(int argc, char** argv) {
     const char* name;
     HWND plain;
     HWND skinned;
+    Change change;
   };
   const Row rows[] = {
-      {"up-down control (16 x 30)", plain.upDown, skinned.upDown},
-      {"header, 4 items, 1 icon", plain.header, skinned.header},
+      {"up-down control (16 x 30)", plain.upDown, skinned.upDown, hoverHalves},
+      {"header, 4 items, 1 icon", plain.header, skinned.header, hoverItems},
   };
-  std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
-  std::printf("%-32s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
+  std::printf("%d paints per control, side and figure (transparent controls, alpha 160); change: hot half or item\n",
+              rounds);
+  std::printf("%-32s %-10s %10s %10s %7s\n", "control", "paint", "plain ms", "skinned ms", "ratio");
   for (const Row& row : rows) {
-    // Five interleaved batches per side, so both sides see the same machine
-    // state; the fastest batch of each counts (the least disturbed by load).
-    int batch = rounds / 5 + 1;
-    double plainTime = 1e9;
-    double skinnedTime = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      plainTime = std::min(plainTime, timePaints(row.plain, batch));
-      skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch));
+    for (bool changed : {false, true}) {
+      // Five interleaved batches per side, so both sides see the same machine
+      // state; the fastest batch of each counts (the least disturbed by load).
+      int batch = rounds / 5 + 1;
+      double plainTime = 1e9;
+      double skinnedTime = 1e9;
+      Change change = changed ? row.change : nullptr;
+      for (int i = 0; i < 5; ++i) {
+        plainTime = std::min(plainTime, timePaints(row.plain, batch, change));
+        skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch, change));
+      }
+      std::printf("%-32s %-10s %10.3f %10.3f %7.2f\n", row.name, changed ? "changed" : "unchanged", plainTime * 1000,
+                  skinnedTime * 1000, skinnedTime / plainTime);
     }
-    std::printf("%-32s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000, skinnedTime / plainTime);
   }
   std::fflush(stdout);
   DestroyWindow(skinned.window);

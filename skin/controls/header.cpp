@@ -1,8 +1,10 @@
 // Header controls: apply routine, window procedure and painter.
 #include "skin/controls/header.h"
 
+#include <optional>
 #include <utility>
 
+#include "skin/controls/image_list_look.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/engine_state.h"
@@ -94,6 +96,9 @@ struct PaintState {
   int pressedItem = 0;
   HIMAGELIST imageList = nullptr;
   int margin = 0;
+  std::string fontName;
+  int fontSize = 0;
+  int fontStyle = 0;
 };
 
 struct HeaderItem {
@@ -143,9 +148,24 @@ int iconX(int format, int width, int iconWidth, int textWidth, int margin) {
   return margin;
 }
 
+// Everything an item's image is drawn from besides its rectangle and the
+// engine-wide options.
+LookKey itemLook(const PaintState& state, const HeaderItem& data, int item, int w, bool withIcon) {
+  LookKey look;
+  look << w << data.text << data.format << state.buttons << (item == state.hotItem) << (item == state.pressedItem)
+       << state.margin << state.fontName << state.fontSize << state.fontStyle << withIcon;
+  if (withIcon) {
+    look << data.image;
+    addImageListTo(look, state.imageList);
+  }
+  return look;
+}
+
 // Draws item `item` into an image of its rectangle (the last item of a list
 // view's header widened to the list view's right edge) and shows it on `dc`.
-void paintItem(HWND header, const PaintState& state, TextMeasure& measure, int item, bool last, int listRight, HDC dc) {
+// The font is made for the first item that is not a kept look.
+void paintItem(HWND header, const PaintState& state, std::optional<TextMeasure>& measure, int item, bool last,
+               int listRight, HDC dc) {
   HeaderItem data = readItem(header, item);
   RECT r = data.rect;
   int top = r.top;
@@ -156,8 +176,14 @@ void paintItem(HWND header, const PaintState& state, TextMeasure& measure, int i
     c = listRight - r.left;
     r.right = listRight;
   }
-  SeeThroughImage image(header, r, SeeThroughImage::Area::Client);
+  bool withIcon = (data.format & HDF_IMAGE) && state.imageList;
+  SeeThroughImage image(header, r, SeeThroughImage::Area::Client, itemLook(state, data, item, w, withIcon));
   if (!image) return;
+  if (image.reused()) {
+    image.show(dc);
+    return;
+  }
+  if (!measure) measure.emplace(state.fontName, state.fontSize, state.fontStyle);
   DibCanvas& canvas = image.canvas();
   canvas.blend({0, top, c, top + h}, kWhite, transparentControls ? controlAlpha : 255);
   GraphicsObj& graphics = canvas.graphics();
@@ -178,9 +204,7 @@ void paintItem(HWND header, const PaintState& state, TextMeasure& measure, int i
   line.create(shade, 1.0f);
   graphics.drawLine(line, divider, static_cast<float>(top), divider, static_cast<float>(top + h));
 
-  ScopedIcon icon((data.format & HDF_IMAGE) && state.imageList
-                      ? ImageList_GetIcon(state.imageList, data.image, ILD_TRANSPARENT)
-                      : nullptr);
+  ScopedIcon icon(withIcon ? ImageList_GetIcon(state.imageList, data.image, ILD_TRANSPARENT) : nullptr);
   BitmapObj picture;
   int iw = 0;
   int ih = 0;
@@ -188,7 +212,7 @@ void paintItem(HWND header, const PaintState& state, TextMeasure& measure, int i
     iw = static_cast<int>(picture.width());
     ih = static_cast<int>(picture.height());
   }
-  int tw = measure.width(data.text);
+  int tw = measure->width(data.text);
   int x = iconX(data.format, w, iw, tw, state.margin);
   if (iw > 0)
     graphics.drawImageRect(picture, static_cast<float>(x), static_cast<float>(h - ih) / 2, static_cast<float>(iw),
@@ -199,7 +223,7 @@ void paintItem(HWND header, const PaintState& state, TextMeasure& measure, int i
   format.setTrimming(3);  // ellipsis character
   SolidBrushObj black;
   black.create(argbFromColour(kBlack));
-  graphics.drawString(data.text, measure.font(),
+  graphics.drawString(data.text, measure->font(),
                       realRect(static_cast<float>(iw + x), 0, static_cast<float>(w - iw - 2 * state.margin),
                                static_cast<float>(h)),
                       &format, black);
@@ -324,7 +348,10 @@ void PaintHeader(int skinIndex, int headerIndex, HDC dc) {
   state.pressedItem = record->pressedItem;
   state.imageList = record->imageList;
   state.margin = static_cast<int>(SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0));
-  TextMeasure measure(record->fontName, record->fontSize, record->fontStyle);
+  state.fontName = record->fontName;
+  state.fontSize = record->fontSize;
+  state.fontStyle = record->fontStyle;
+  std::optional<TextMeasure> measure;
   int count = itemCount(header);
   int listRight = listViewRight(header);
   WindowDc own;

@@ -391,13 +391,12 @@ void excludeHoles(HDC dc, const FrameHoles& holes, int dx, int dy) {
 // back buffer at the control's place, the holes clipped away. (Clipped plain
 // copies give what keyed ones would, at a fraction of TransparentBlt's cost
 // under Wine.)
-void showFrame(HWND window, const SeeThroughImage& image, const FrameHoles& holes) {
+void showFrame(HWND window, SeeThroughImage& image, const FrameHoles& holes) {
   int w = image.width(), h = image.height();
   WindowDc dc(window, GetWindowDC(window));
-  if (dc.get()) {
-    excludeHoles(dc.get(), holes, 0, 0);
-    BitBlt(dc.get(), 0, 0, w, h, image.dc(), 0, 0, SRCCOPY);
-  }
+  if (dc.get()) excludeHoles(dc.get(), holes, 0, 0);
+  // Shown through the image, which keeps it as the control's look.
+  image.showAt(dc.get(), 0, 0);
   SkinRecord* skin = ownerOf(window);
   if (!skin || !skin->backBuffer) return;
   HDC back = skin->backBuffer.dc();
@@ -451,11 +450,14 @@ void PaintListFrame(int skinIndex, int listIndex, std::optional<bool> hot, std::
   HWND window = record->hwnd;
   // A combo list or a borderless control has no frame at all.
   if (className(window) == "ComboLBox" || borderKind(window) == 0) return;
-  SeeThroughImage image(window, SeeThroughImage::Area::Window);
-  if (!image) return;
   RECT client = clientAreaInWindow(window);
-  drawFrameRing(image.canvas(), client, image.width(), image.height(), hot.value_or(record->hot != 0),
-                focused.value_or(record->focused != 0));
+  bool isHot = hot.value_or(record->hot != 0);
+  bool isFocused = focused.value_or(record->focused != 0);
+  LookKey look;
+  look << client << isHot << isFocused;
+  SeeThroughImage image(window, SeeThroughImage::Area::Window, look);
+  if (!image) return;
+  if (!image.reused()) drawFrameRing(image.canvas(), client, image.width(), image.height(), isHot, isFocused);
   image.finish();
   showFrame(window, image, frameHoles(window, client));
 }
@@ -464,12 +466,16 @@ MemoryImage MakeTintedBackground(HWND window) {
   RECT client = clientAreaInWindow(window);
   int w = client.right - client.left, h = client.bottom - client.top;
   if (w < 1 || h < 1) return MemoryImage();
-  MemoryImage image = captureBackground(window, client);
-  if (!image) return image;
+  // The tinted background is kept as the look of the client rectangle (in
+  // window coordinates, where it is captured); the control's content goes
+  // onto a copy of it on every paint.
   BackgroundTint tint = backgroundTintOf(window);
-  DibCanvas canvas(image.dc());
-  canvas.blend({0, 0, w, h}, tint.colour, tint.alpha);
-  return image;
+  LookKey look;
+  look << tint.colour << tint.alpha;
+  SeeThroughImage image(window, client, SeeThroughImage::Area::Window, look);
+  if (!image) return MemoryImage();
+  if (!image.reused()) image.canvas().blend({0, 0, w, h}, tint.colour, tint.alpha);
+  return image.take();
 }
 
 void InvalidateVisibleChildren(HWND window) {

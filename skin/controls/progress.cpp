@@ -117,17 +117,21 @@ void PaintProgress(int skinIndex, int progressIndex) {
   ProgressRecord* record = recordAt(skinIndex, progressIndex, &SkinRecord::progressRecords);
   if (!record || !record->hwnd) return;
   HWND control = record->hwnd;
-  SeeThroughImage image(control, SeeThroughImage::Area::Window);
-  if (!image) return;
-  int w = image.width(), h = image.height();
   bool vertical = record->vertical != 0;
-  GraphicsObj& graphics = image.canvas().graphics();
-  drawPanel(graphics, w, h, vertical);
   int position = static_cast<int>(SendMessageA(control, PBM_GETPOS, 0, 0));
   PBRANGE range = {};
   SendMessageA(control, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
-  Bar bar;
-  if (barFor(w, h, vertical, position, range.iLow, range.iHigh, bar)) drawBar(graphics, bar);
+  LookKey look;
+  look << vertical << position << range.iLow << range.iHigh;
+  SeeThroughImage image(control, SeeThroughImage::Area::Window, look);
+  if (!image) return;
+  if (!image.reused()) {
+    int w = image.width(), h = image.height();
+    GraphicsObj& graphics = image.canvas().graphics();
+    drawPanel(graphics, w, h, vertical);
+    Bar bar;
+    if (barFor(w, h, vertical, position, range.iLow, range.iHigh, bar)) drawBar(graphics, bar);
+  }
   image.copyBack(true);
   image.show();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "skin/controls/container.h"
+#include "skin/controls/image_list_look.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/engine_state.h"
@@ -188,7 +189,8 @@ struct ToolbarLook {
   StringFormatObj format;
 };
 
-void readLook(HWND toolbar, ToolbarLook& look) {
+// What the buttons share, without the font and format (made only to draw).
+void readShared(HWND toolbar, ToolbarLook& look) {
   look.toolbar = toolbar;
   look.own = reinterpret_cast<WNDPROC>(GetPropA(toolbar, prop::kToolbarProc));
   look.images = static_cast<HIMAGELIST>(GetPropA(toolbar, prop::kHeldHandle));
@@ -200,13 +202,36 @@ void readLook(HWND toolbar, ToolbarLook& look) {
   GetClientRect(toolbar, &client);
   look.clientWidth = client.right;
   look.textColour = propColour(toolbar, prop::kTextColour);
-  const ToolbarRecord* record = toolbarRecordOf(toolbar);
-  createTextFont(look.font, record ? record->fontName : std::string(kDefaultFontName),
-                 static_cast<float>(record ? record->fontSize : 12), record ? record->fontStyle : 0);
+}
+
+// The toolbar's font as the record holds it: family, size, style.
+struct FontChoice {
+  std::string name = kDefaultFontName;
+  int size = 12;
+  int style = 0;
+};
+
+FontChoice fontOf(HWND toolbar) {
+  FontChoice font;
+  if (const ToolbarRecord* record = toolbarRecordOf(toolbar)) {
+    font.name = record->fontName;
+    font.size = record->fontSize;
+    font.style = record->fontStyle;
+  }
+  return font;
+}
+
+void makeTextTools(ToolbarLook& look, const FontChoice& font) {
+  createTextFont(look.font, font.name, static_cast<float>(font.size), font.style);
   look.format.create(0x800);  // measure trailing spaces
   look.format.setAlignment(1);
   look.format.setLineAlignment(1);
   look.format.setTrimming(3);  // ellipsis character
+}
+
+void readLook(HWND toolbar, ToolbarLook& look) {
+  readShared(toolbar, look);
+  makeTextTools(look, fontOf(toolbar));
 }
 
 // A separator that begins a new row (at the left edge, not the first button)
@@ -286,9 +311,8 @@ void drawText(GraphicsObj& graphics, const ToolbarLook& look, const ButtonData& 
   graphics.drawString(b.text, look.font, layout, &look.format, brush);
 }
 
-// One button into `dc` (the toolbar's client image).
-void drawButton(const ToolbarLook& look, int index, HDC dc, bool hot) {
-  ButtonData b = readButton(look.toolbar, look.own, index);
+// One button, as read, into `dc` (the toolbar's client image).
+void drawButtonData(const ToolbarLook& look, int index, const ButtonData& b, HDC dc, bool hot) {
   if (b.state & kHidden) return;
   bool hasIcon = b.image >= 0 && b.image < look.imageCount;
   SIZE icon = hasIcon ? look.iconSize : SIZE{0, 0};
@@ -300,6 +324,22 @@ void drawButton(const ToolbarLook& look, int index, HDC dc, bool hot) {
   drawIconByStyle(canvas, dc, look, b, hasIcon);
   GdiFlush();
   drawText(canvas.graphics(), look, b, icon);
+}
+
+void drawButton(const ToolbarLook& look, int index, HDC dc, bool hot) {
+  drawButtonData(look, index, readButton(look.toolbar, look.own, index), dc, hot);
+}
+
+// Everything a render reads: the shared values, the font, the image list's
+// pictures, the hot item and every button as read.
+LookKey renderLook(const ToolbarLook& look, const FontChoice& font, int hot, const std::vector<ButtonData>& buttons) {
+  LookKey key;
+  key << look.imageCount << look.iconSize.cx << look.iconSize.cy << look.list << look.clientWidth << look.textColour
+      << font.name << font.size << font.style << hot << static_cast<int>(buttons.size());
+  addImageListTo(key, look.images);
+  for (const ButtonData& b : buttons)
+    key << b.image << b.command << b.state << b.style << b.left << b.top << b.width << b.height << b.text;
+  return key;
 }
 
 // The greyed form of one pixel (0x00RRGGBB, as a 32-bit DIB holds it): black,
@@ -392,15 +432,24 @@ void RegisterToolbar(HWND toolbar) {
 }
 
 void RenderToolbar(HWND toolbar) {
+  ToolbarLook look;
+  readShared(toolbar, look);
+  FontChoice font = fontOf(toolbar);
+  int count = static_cast<int>(ask(toolbar, look.own, TB_BUTTONCOUNT, 0, 0));
+  int hot = static_cast<int>(ask(toolbar, look.own, TB_GETHOTITEM, 0, 0));
+  std::vector<ButtonData> buttons;
+  for (int i = 0; i < count; ++i) buttons.push_back(readButton(toolbar, look.own, i));
   // The client area in window coordinates, where the back-buffer copy and the
-  // repaint from it place the toolbar's image too.
-  SeeThroughImage image(toolbar, clientAreaWithScrollBars(toolbar), SeeThroughImage::Area::Client);
+  // repaint from it place the toolbar's image too. With nothing read changed,
+  // the kept look is shown and copied back as it is.
+  SeeThroughImage image(toolbar, clientAreaWithScrollBars(toolbar), SeeThroughImage::Area::Client,
+                        renderLook(look, font, hot, buttons));
   if (image) {
-    ToolbarLook look;
-    readLook(toolbar, look);
-    int count = static_cast<int>(ask(toolbar, look.own, TB_BUTTONCOUNT, 0, 0));
-    int hot = static_cast<int>(ask(toolbar, look.own, TB_GETHOTITEM, 0, 0));
-    for (int i = 0; i < count; ++i) drawButton(look, i, image.dc(), i == hot);
+    if (!image.reused()) {
+      makeTextTools(look, font);
+      for (int i = 0; i < count; ++i)
+        drawButtonData(look, i, buttons[static_cast<std::size_t>(i)], image.dc(), i == hot);
+    }
     image.copyBack(false, false, true);
     WindowDc dc(toolbar, GetDcExcludingChildren(toolbar));
     if (dc.get()) image.showAt(dc.get(), 0, 0);

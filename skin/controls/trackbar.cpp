@@ -255,11 +255,16 @@ void PaintTrackbar(int skinIndex, int trackbarIndex) {
   TrackbarRecord* record = recordAt(skinIndex, trackbarIndex, &SkinRecord::trackbarRecords);
   if (!record || !record->hwnd) return;
   TrackbarDrawing drawing = readTrackbar(*record);
-  SeeThroughImage image(record->hwnd, SeeThroughImage::Area::Window);
+  // Everything the drawing reads besides the size (the image's rectangle)
+  // and the engine-wide options (added by the pipeline).
+  LookKey look;
+  look << drawing.position << drawing.maximum << drawing.channel << drawing.thumb << drawing.selectionStart
+       << drawing.selectionEnd << drawing.vertical << drawing.selectionRange << drawing.tickStyle << drawing.hot;
+  SeeThroughImage image(record->hwnd, SeeThroughImage::Area::Window, look);
   if (!image) return;
   drawing.width = image.width();
   drawing.height = image.height();
-  DrawTrackbar(image.canvas().graphics(), drawing);
+  if (!image.reused()) DrawTrackbar(image.canvas().graphics(), drawing);
   // The image covers the window rectangle, so it goes back there (for a
   // trackbar without a border that is also its client area).
   image.copyBack(true);
