@@ -409,14 +409,16 @@ void paintFrameBorder(HDC canvas, int w, int h) {
 
 namespace {
 
-// Makes `image` a w x h memory image: the one it is when it already has that
-// size (every render draws all its pixels again), else a new one. Fresh memory
-// is dear (each page is faulted in on first use), so a render at an unchanged
-// size allocates nothing.
+// Makes `image` a memory image of at least w x h: the one it is when that is
+// large enough and not over four times the area (every render draws all of
+// its top-left w x h again; nothing reads past it), else a new w x h one.
+// Fresh memory is dear (each page is faulted in on first use), so a render at
+// an unchanged or smaller size allocates nothing.
 void fitImage(MemoryImage& image, int w, int h) {
   BITMAP info = {};
   HBITMAP bitmap = image ? image.bitmap() : nullptr;
-  if (bitmap && GetObjectA(bitmap, sizeof(info), &info) == sizeof(info) && info.bmWidth == w && info.bmHeight == h)
+  if (bitmap && GetObjectA(bitmap, sizeof(info), &info) == sizeof(info) && info.bmWidth >= w && info.bmHeight >= h &&
+      static_cast<long long>(info.bmWidth) * info.bmHeight <= 4LL * w * h)
     return;
   image.reset();
   image = MemoryImage::create(w, h);

@@ -327,8 +327,8 @@ TEST(Leaks, HoverAndRendersKeepOnlyTheWindowsThreeImages) {
   }
   EXPECT_EQ(skin::memoryImageRegistry.size(), 3u);
 
-  // A render at an unchanged size keeps the images; at a new size it replaces
-  // them.
+  // A render at an unchanged or smaller size keeps the images; at a larger
+  // size it replaces them.
   int survivors = 0;
   for (int render = 0; render < 100; ++render) {
     std::vector<HGDIOBJ> replaced;
@@ -336,7 +336,7 @@ TEST(Leaks, HoverAndRendersKeepOnlyTheWindowsThreeImages) {
       replaced.push_back(image->dc());
       replaced.push_back(image->bitmap());
     }
-    SetWindowPos(window, nullptr, 0, 0, render % 2 ? 400 : 420, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, 402 + 2 * render, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     renderNow(window);
     for (HGDIOBJ handle : replaced)
       if (GetObjectType(handle) != 0) ++survivors;
