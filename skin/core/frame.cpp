@@ -48,8 +48,8 @@ void partDone(FramePart part) {
 struct FramePictures {
   BitmapObj background;
   // The background picture drawn at its natural size over the fill colour,
-  // as the render's pixels (rows top first); made at the first render that
-  // places the picture on whole pixels.
+  // as the render's pixels (rows top first); kept from the second render
+  // that places the picture on whole pixels.
   std::vector<std::uint32_t> composedBackground;
   int picturePlacements = 0;  // renders that placed the picture on whole pixels
   std::vector<BitmapObj> buttons;        // caption button i at i - 1
@@ -241,9 +241,7 @@ std::vector<std::uint32_t> composeBackground(const SkinRecord& record, const Bit
   DibPixels pixels = pixelsOf(image.dc());
   if (!pixels.top || pixels.width != iw || pixels.height != ih) return composed;
   composed.resize(static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih));
-  for (int y = 0; y < ih; ++y)
-    std::memcpy(&composed[static_cast<std::size_t>(y) * static_cast<std::size_t>(iw)], pixels.at(0, y),
-                static_cast<std::size_t>(iw) * 4);
+  copyArea(pixels, RECT{0, 0, iw, ih}, composed.data(), false);
   return composed;
 }
 

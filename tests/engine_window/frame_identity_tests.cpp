@@ -1,5 +1,6 @@
 // The rendered frame, pinned to the byte (sizes fit the 1280 x 800 desktop the
-// tests run in): for a table of option sets, full
+// tests run in; going back to the first size after a larger second one draws
+// into the larger images the render keeps): for a table of option sets, full
 // renders at a size, at another size, back at the first and once more at the
 // same size, then a caption-button hover step and a retitle; after each, a
 // checksum of frameCanvas, captionCopy and backBuffer (every byte of the
@@ -121,7 +122,7 @@ const std::vector<Case>& cases() {
        [](O& o) { captionAndBar(o), picture(o, opaquePicture(), 1); }},
       {"translucent picture centred", 401, 301, 800, 600,
        [](O& o) { captionAndBar(o), picture(o, translucentPicture(), 2); }},
-      {"opaque picture stretched", 600, 400, 257, 199, [](O& o) { captionAndBar(o), picture(o, opaquePicture(), 3); }},
+      {"opaque picture stretched", 600, 400, 700, 450, [](O& o) { captionAndBar(o), picture(o, opaquePicture(), 3); }},
       {"translucent picture repeated along the top", 700, 300, 1001, 500,
        [](O& o) { captionAndBar(o), picture(o, translucentPicture(), 4); }},
       {"window smaller than the picture", 250, 160, 640, 480, [](O& o) { picture(o, opaquePicture(), 0); }},
