@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -33,15 +35,37 @@ gdip::ARGB withAlpha(gdip::ARGB rgb, int alpha) {
 
 SkinRecord* recordAt(int index) { return skinRegistry.at(index); }
 
+FramePartHook partHook = nullptr;
+
+void partDone(FramePart part) {
+  if (partHook) partHook(part);
+}
+
 }  // namespace
 
 // The frame's pictures, decoded once per window (pictures never change after
 // the skin is applied).
 struct FramePictures {
   BitmapObj background;
+  // The background picture drawn at its natural size over the fill colour,
+  // as the render's pixels (rows top first); kept from the second render
+  // that places the picture on whole pixels.
+  std::vector<std::uint32_t> composedBackground;
+  int picturePlacements = 0;  // renders that placed the picture on whole pixels
   std::vector<BitmapObj> buttons;        // caption button i at i - 1
   std::vector<BitmapObj> secondButtons;  // the restore picture of a maximise button
   std::vector<BitmapObj> barItems;       // bottom-bar item i at i - 1
+  // Caption-button looks drawn outside a render, kept until the caption band
+  // is copied again: a fade steps through the same few alphas over the same
+  // clean band, so each look is drawn once and then copied.
+  struct HoverLook {
+    int button = 0;
+    int alpha = 0;
+    const ImageObj* picture = nullptr;
+    RECT area = {};
+    std::vector<std::uint32_t> pixels;  // the area's pixels, rows top first
+  };
+  std::vector<HoverLook> hoverLooks;
 };
 
 namespace {
@@ -157,26 +181,123 @@ void shapeWindow(HWND window) {
   SetWindowRgn(window, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 5, 5), TRUE);
 }
 
+// The pixels of a memory image's 32-bit DIB section, top row first.
+struct DibPixels {
+  BYTE* top = nullptr;
+  std::ptrdiff_t stride = 0;  // negative for a bottom-up section
+  int width = 0;
+  int height = 0;
+  BYTE* at(int x, int y) const { return top + y * stride + std::ptrdiff_t{4} * x; }
+};
+
+DibPixels pixelsOf(HDC image) {
+  DibPixels pixels;
+  HBITMAP bitmap = image ? static_cast<HBITMAP>(GetCurrentObject(image, OBJ_BITMAP)) : nullptr;
+  DIBSECTION section = {};
+  if (!bitmap || GetObjectA(bitmap, sizeof(section), &section) != sizeof(section)) return pixels;
+  if (section.dsBm.bmBitsPixel != 32 || !section.dsBm.bmBits) return pixels;
+  GdiFlush();
+  pixels.width = section.dsBm.bmWidth;
+  pixels.height = section.dsBm.bmHeight;
+  pixels.stride = section.dsBm.bmWidthBytes;
+  pixels.top = static_cast<BYTE*>(section.dsBm.bmBits);
+  if (section.dsBmih.biHeight > 0) {
+    pixels.top += static_cast<std::ptrdiff_t>(pixels.height - 1) * pixels.stride;
+    pixels.stride = -pixels.stride;
+  }
+  return pixels;
+}
+
+// Copies an area of the canvas out to `pixels` (rows top first), or back.
+void copyArea(const DibPixels& canvas, const RECT& area, std::uint32_t* pixels, bool toCanvas) {
+  const std::size_t width = static_cast<std::size_t>(area.right - area.left);
+  for (LONG y = area.top; y < area.bottom; ++y, pixels += width) {
+    void* row = canvas.at(area.left, y);
+    if (toCanvas)
+      std::memcpy(row, pixels, width * 4);
+    else
+      std::memcpy(pixels, row, width * 4);
+  }
+}
+
 void fillWithGdi(HDC dc, const RECT& area, COLORREF colour) {
   ScopedBrush brush(CreateSolidBrush(colour));
   if (brush) FillRect(dc, &area, brush.get());
   GdiFlush();
 }
 
+// The background picture drawn at (0, 0) over the picture fill, as pixels;
+// empty when it cannot be made.
+std::vector<std::uint32_t> composeBackground(const SkinRecord& record, const BitmapObj& picture) {
+  std::vector<std::uint32_t> composed;
+  const int iw = static_cast<int>(picture.width()), ih = static_cast<int>(picture.height());
+  MemoryImage image = MemoryImage::create(iw, ih);
+  if (!image) return composed;
+  fillWithGdi(image.dc(), RECT{0, 0, iw, ih}, record.pictureEdgeColour);
+  {
+    DibCanvas surface(image.dc());
+    surface.graphics().drawImageRectRect(picture, realRect(0, 0, static_cast<float>(iw), static_cast<float>(ih)));
+  }
+  DibPixels pixels = pixelsOf(image.dc());
+  if (!pixels.top || pixels.width != iw || pixels.height != ih) return composed;
+  composed.resize(static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih));
+  copyArea(pixels, RECT{0, 0, iw, ih}, composed.data(), false);
+  return composed;
+}
+
+// Places the picture at its natural size with its top left at (x, y), both
+// whole pixels, over the picture fill. Drawing it at an offset of whole pixels
+// gives the pixels of drawing it at (0, 0), shifted: from the window's second
+// render on, those pixels are kept (taken from the canvas when the whole
+// picture lies inside it, else drawn once on their own) and copied, which is
+// far cheaper than drawing the picture again. The first render only draws, as
+// a window may render once.
+void placeBackgroundPicture(SkinRecord& record, GraphicsObj& graphics, const BitmapObj& picture, int x, int y, int w,
+                            int h) {
+  FramePictures& pictures = picturesOf(record);
+  const int iw = static_cast<int>(picture.width()), ih = static_cast<int>(picture.height());
+  DibPixels canvas = pixelsOf(record.frameCanvas.dc());
+  const bool usable = canvas.top && w <= canvas.width && h <= canvas.height;
+  const bool inside = x >= 0 && y >= 0 && x + iw <= w && y + ih <= h;
+  const bool keep = usable && ++pictures.picturePlacements >= 2;
+  if (keep && pictures.composedBackground.empty() && !inside)
+    pictures.composedBackground = composeBackground(record, picture);
+  if (pictures.composedBackground.empty()) {
+    graphics.drawImageRectRect(picture, realRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(iw),
+                                                 static_cast<float>(ih)));
+    if (!keep || !inside) return;
+    graphics.flush(true);
+    pictures.composedBackground.resize(static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih));
+    copyArea(canvas, RECT{x, y, x + iw, y + ih}, pictures.composedBackground.data(), false);
+    return;
+  }
+  const RECT visible = {std::max(x, 0), std::max(y, 0), std::min(x + iw, w), std::min(y + ih, h)};
+  for (LONG row = visible.top; row < visible.bottom; ++row)
+    std::memcpy(canvas.at(visible.left, row),
+                &pictures.composedBackground[static_cast<std::size_t>(row - y) * static_cast<std::size_t>(iw) +
+                                             static_cast<std::size_t>(visible.left - x)],
+                static_cast<std::size_t>(std::max<LONG>(visible.right - visible.left, 0)) * 4);
+}
+
 void drawBackgroundPicture(SkinRecord& record, GraphicsObj& graphics, int w, int h) {
   const BitmapObj& picture = picturesOf(record).background;
   if (picture.empty()) return;  // undecodable: the fill stays
-  float iw = static_cast<float>(picture.width());
-  float ih = static_cast<float>(picture.height());
+  const int iwi = static_cast<int>(picture.width()), ihi = static_cast<int>(picture.height());
+  float iw = static_cast<float>(iwi);
+  float ih = static_cast<float>(ihi);
   switch (record.pictureMode) {
     case 0:
-      graphics.drawImageRectRect(picture, realRect(0, 0, iw, ih));
+      placeBackgroundPicture(record, graphics, picture, 0, 0, w, h);
       break;
     case 1:
-      graphics.drawImageRectRect(picture, realRect(w - iw, 0, iw, ih));
+      placeBackgroundPicture(record, graphics, picture, w - iwi, 0, w, h);
       break;
     case 2:
-      graphics.drawImageRectRect(picture, realRect((w - iw) / 2, (h - ih) / 2, iw, ih));
+      // On whole pixels only when both spare widths are even.
+      if ((w - iwi) % 2 == 0 && (h - ihi) % 2 == 0)
+        placeBackgroundPicture(record, graphics, picture, (w - iwi) / 2, (h - ihi) / 2, w, h);
+      else
+        graphics.drawImageRectRect(picture, realRect((w - iw) / 2, (h - ih) / 2, iw, ih));
       break;
     case 3:
       graphics.drawImageRectRect(picture, realRect(0, 0, static_cast<float>(w), static_cast<float>(h)));
@@ -203,7 +324,9 @@ void paintBackground(SkinRecord& record, GraphicsObj& graphics, int w, int h) {
   HDC dc = record.frameCanvas.dc();
   bool hasPicture = !record.backgroundPicture.empty();
   fillWithGdi(dc, RECT{0, 0, w, h}, hasPicture ? record.pictureEdgeColour : 0);
+  partDone(FramePart::kBackgroundFill);
   if (hasPicture) drawBackgroundPicture(record, graphics, w, h);
+  partDone(FramePart::kBackgroundPicture);
 
   if (record.backgroundColour >= 0) {
     int top = record.fillBelowCaption ? record.captionHeight : 0;
@@ -233,9 +356,17 @@ void paintBackground(SkinRecord& record, GraphicsObj& graphics, int w, int h) {
     if (verticalGradient(gradient, 0, 0, band, from, to))
       graphics.fillRectangle(gradient, 0, 0, static_cast<float>(w), band);
   }
+  partDone(FramePart::kBackgroundColour);
 }
 
-void paintBorder(GraphicsObj& graphics, int w, int h) {
+// Both outlines lie within kBorderReach pixels of the window's edges. GDI+
+// works over the whole area of the surface a path may touch, so the outlines
+// are drawn onto four thin surfaces over the canvas's own pixels (top and
+// bottom bands, then the sides between them), each shifted by whole pixels:
+// the same pixels as one window-sized pass, for a fraction of the work.
+const int kBorderReach = 8;
+
+void drawBorderPaths(GraphicsObj& graphics, int w, int h) {
   PathObj outer;
   PenObj outerPen;
   if (outer.create() && outerPen.create(withAlpha(kBlack, 155), 1.0f)) {
@@ -250,17 +381,112 @@ void paintBorder(GraphicsObj& graphics, int w, int h) {
   }
 }
 
-// captionCopy: a 32-bit ARGB GDI+ bitmap of w x captionHeight turned into a
-// GDI bitmap, holding the caption band as rendered before title and buttons.
-void copyCaptionBand(SkinRecord& record, int w) {
-  record.captionCopy.reset();
-  BitmapObj band;
-  HBITMAP bitmap = nullptr;
-  if (!band.fromScan0(w, record.captionHeight, 0, PixelFormat32bppARGB) || !band.createHbitmap(bitmap, 0))
+}  // namespace
+
+void paintFrameBorder(HDC canvas, int w, int h) {
+  const int r = kBorderReach;
+  DibPixels pixels = pixelsOf(canvas);
+  if (!pixels.top || w <= 2 * r || h <= 2 * r || w > pixels.width || h > pixels.height) {
+    DibCanvas surface(canvas);
+    drawBorderPaths(surface.graphics(), w, h);
     return;
-  record.captionCopy = MemoryImage::fromBitmap(bitmap);  // owns the bitmap from here on
+  }
+  const RECT bands[] = {{0, 0, w, r}, {0, h - r, w, h}, {0, r, r, h - r}, {w - r, r, w, h - r}};
+  for (const RECT& band : bands) {
+    BitmapObj surface;
+    GraphicsObj graphics;
+    if (!surface.fromScan0(band.right - band.left, band.bottom - band.top, static_cast<int>(pixels.stride),
+                           PixelFormat32bppRGB, pixels.at(band.left, band.top)) ||
+        !graphics.createFromImage(surface))
+      continue;
+    statusOk(flat::GdipTranslateWorldTransform(graphics.native(), static_cast<float>(-band.left),
+                                               static_cast<float>(-band.top), gdip::MatrixOrderPrepend));
+    drawBorderPaths(graphics, w, h);
+  }
+}
+
+namespace {
+
+// Makes `image` a memory image of at least w x h: the one it is when that is
+// large enough and not over four times the area (every render draws all of
+// its top-left w x h again; nothing reads past it), else a new w x h one.
+// Fresh memory is dear (each page is faulted in on first use), so a render at
+// an unchanged or smaller size allocates nothing.
+void fitImage(MemoryImage& image, int w, int h) {
+  BITMAP info = {};
+  HBITMAP bitmap = image ? image.bitmap() : nullptr;
+  if (bitmap && GetObjectA(bitmap, sizeof(info), &info) == sizeof(info) && info.bmWidth >= w && info.bmHeight >= h &&
+      static_cast<long long>(info.bmWidth) * info.bmHeight <= 4LL * w * h)
+    return;
+  image.reset();
+  image = MemoryImage::create(w, h);
+}
+
+// captionCopy: w x captionHeight, the caption band as rendered before title and
+// buttons.
+void copyCaptionBand(SkinRecord& record, int w) {
+  picturesOf(record).hoverLooks.clear();
+  fitImage(record.captionCopy, w, record.captionHeight);
   if (record.captionCopy)
     BitBlt(record.captionCopy.dc(), 0, 0, w, record.captionHeight, record.frameCanvas.dc(), 0, 0, SRCCOPY);
+}
+
+// The area a caption button's look outside a render covers: its rectangle
+// widened by one pixel each side and one row down, and the next button's
+// first column, all restored from captionCopy before drawing, so the look
+// depends on nothing else. Empty when that does not hold (no caption band
+// kept, or the area not all inside it).
+RECT hoverArea(const SkinRecord& record, int button) {
+  const CaptionButton& caption = record.captionButtons[button];
+  const int X = static_cast<int>(caption.rect.X) - 1;
+  const int Y = record.buttonStripTop + 1;
+  RECT area = {X - 1, Y, X + caption.width + 1, Y + caption.height + 1};
+  if (const CaptionButton* next = record.captionButtons.at(button + 1)) {
+    int column = static_cast<int>(next->rect.X - 2);
+    if (column < area.left - 1 || column > area.right) return RECT{};
+    area.left = std::min<LONG>(area.left, column);
+    area.right = std::max<LONG>(area.right, column + 1);
+  }
+  DibPixels canvas = pixelsOf(record.frameCanvas.dc());
+  BITMAP band = {};
+  HBITMAP bandBitmap = record.captionCopy ? record.captionCopy.bitmap() : nullptr;
+  if (!bandBitmap || GetObjectA(bandBitmap, sizeof(band), &band) != sizeof(band) || area.left < 0 || area.top < 0 ||
+      area.right > band.bmWidth || area.bottom > band.bmHeight || !canvas.top || area.right > canvas.width ||
+      area.bottom > canvas.height)
+    return RECT{};
+  return area;
+}
+
+FramePictures::HoverLook* findHoverLook(SkinRecord& record, int button, int alpha, const ImageObj* picture) {
+  for (FramePictures::HoverLook& look : picturesOf(record).hoverLooks)
+    if (look.button == button && look.alpha == alpha && look.picture == picture) return &look;
+  return nullptr;
+}
+
+// Keeps the look just drawn for `button` at `alpha`.
+void keepHoverLook(SkinRecord& record, int button, int alpha, const ImageObj* picture) {
+  RECT area = hoverArea(record, button);
+  if (IsRectEmpty(&area)) return;
+  FramePictures::HoverLook look;
+  look.button = button;
+  look.alpha = alpha;
+  look.picture = picture;
+  look.area = area;
+  look.pixels.resize(static_cast<std::size_t>(area.right - area.left) * static_cast<std::size_t>(area.bottom - area.top));
+  copyArea(pixelsOf(record.frameCanvas.dc()), area, look.pixels.data(), false);
+  picturesOf(record).hoverLooks.push_back(std::move(look));
+}
+
+// Puts a kept look of `button` at `alpha` back into the frame canvas; false
+// when there is none.
+bool restoreHoverLook(SkinRecord& record, int button, int alpha, const ImageObj* picture) {
+  FramePictures::HoverLook* look = findHoverLook(record, button, alpha, picture);
+  if (!look) return false;
+  RECT area = hoverArea(record, button);
+  if (!EqualRect(&area, &look->area)) return false;
+  ++record.frameGeneration;
+  copyArea(pixelsOf(record.frameCanvas.dc()), area, look->pixels.data(), true);
+  return true;
 }
 
 void invalidateAll(HWND control, BOOL erase) {
@@ -312,43 +538,52 @@ const ImageObj* bottomBarPicture(SkinRecord& record, int item) {
 
 // --- Full render.
 
+void setFramePartHook(FramePartHook hook) { partHook = hook; }
+
 void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
   SkinRecord* record = recordAt(registryIndex);
   if (!record) return;
   HWND window = record->hwnd;
+  partDone(FramePart::kBegin);
   if (record->drawsCaption && ontoWindow) shapeWindow(window);
+  partDone(FramePart::kShape);
   SIZE size = clientSize(window);
   int w = size.cx, h = size.cy;
   // A window without a client area (minimised) keeps its last frame.
   if (w <= 0 || h <= 0) return;
 
-  record->frameCanvas.reset();
-  record->frameCanvas = MemoryImage::create(w, h);
+  fitImage(record->frameCanvas, w, h);
   ++record->frameGeneration;
   if (!record->frameCanvas) return;
   {
     DibCanvas surface(record->frameCanvas.dc());
     GraphicsObj& graphics = surface.graphics();
+    partDone(FramePart::kCanvas);
     paintBackground(*record, graphics, w, h);
     if (record->drawsCaption) {
-      paintBorder(graphics, w, h);
+      paintFrameBorder(record->frameCanvas.dc(), w, h);
+      partDone(FramePart::kBorder);
       copyCaptionBand(*record, w);
+      partDone(FramePart::kCaptionBand);
       if (record->showTitle) paintTitle(registryIndex, &graphics, true, nullptr);
+      partDone(FramePart::kTitle);
       // Anti-aliased as in the hover steps, so a button that fades out ends
       // exactly as it was rendered.
       graphics.setSmoothingMode(4);
       for (int i = 1; i <= record->captionButtons.count(); ++i)
         paintCaptionButton(registryIndex, i, &graphics, true, false, 0);
+      partDone(FramePart::kCaptionButtons);
     }
     if (record->bottomBarHeight > 0)
       for (int i = 1; i <= record->bottomBarItems.count(); ++i) paintBottomBarItem(registryIndex, graphics, i);
+    partDone(FramePart::kBottomBar);
   }
 
-  record->backBuffer.reset();
-  record->backBuffer = MemoryImage::create(w, h);
+  fitImage(record->backBuffer, w, h);
   if (record->backBuffer)
     BitBlt(record->backBuffer.dc(), 0, 0, w, h, record->frameCanvas.dc(), 0, 0, SRCCOPY);
   SetPropA(window, prop::kBackBuffer, reinterpret_cast<HANDLE>(record->backBuffer.dc()));
+  partDone(FramePart::kBackBuffer);
 
   if (ontoWindow) {
     int saved = dc ? SaveDC(dc) : 0;
@@ -359,6 +594,7 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
     else if (target)
       ReleaseDC(window, target);
     refreshChildControls(*record);
+    partDone(FramePart::kShow);
   }
   record->needsFullRepaint = 0;
   record->renderWidth = w;
@@ -511,6 +747,11 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
   }
 
   // Hover layer at alpha A; A = 0 leaves only the restored background.
+  const ImageObj* picture = buttonPicture(*record, button);
+  if (!insideRender && !graphics && restoreHoverLook(*record, button, alpha, picture)) {
+    copyCanvasToWindow(*record, X, Y, W, H);
+    return;
+  }
   restoreFromCaptionCopy(*record, X - 1, Y, W + 2, H + 1);
   std::optional<DibCanvas> own;
   if (!insideRender || !graphics) {
@@ -552,7 +793,7 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
       graphics->drawPath(pen, outline);
   }
   drawGloss(*graphics, x, y, w, h);
-  drawPicture(*graphics, buttonPicture(*record, button), x, y, w, h);
+  drawPicture(*graphics, picture, x, y, w, h);
   drawSeparator(*graphics, *record, static_cast<float>(static_cast<int>(caption.rect.X - 2)),
                 button == 1 ? 100 : 60);
   if (CaptionButton* next = record->captionButtons.at(button + 1)) {
@@ -572,6 +813,7 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
 
   if (own) {
     own.reset();
+    if (!insideRender) keepHoverLook(*record, button, alpha, picture);
     copyCanvasToWindow(*record, X, Y, W, H);
   }
 }

@@ -17,8 +17,33 @@ struct SkinRecord;
 // ontoWindow the window is shaped, the frame is shown (through `dc` when given,
 // else GetDC) and the child controls are refreshed.
 void renderFrame(int registryIndex, HDC dc, bool ontoWindow);
+// Draws the frame's rounded outlines (dark outside, light inside) over a w x h
+// frame canvas (a memory image with a 32-bit DIB section).
+void paintFrameBorder(HDC canvas, int w, int h);
 // Copies the kept frame canvas onto the window, children excluded.
 void showFromBackBuffer(int registryIndex);
+
+// The parts of a full render, in the order renderFrame does them (kShape and
+// kShow only onto the window); kBegin marks the start.
+enum class FramePart {
+  kBegin,
+  kShape,               // window region
+  kCanvas,              // frame canvas and its drawing surface
+  kBackgroundFill,      // the fill under the picture
+  kBackgroundPicture,   // the background picture
+  kBackgroundColour,    // background colour and the band below the caption
+  kBorder,              // the two rounded outlines
+  kCaptionBand,         // the clean caption band kept in captionCopy
+  kTitle,               // icon and title
+  kCaptionButtons,      // the caption buttons
+  kBottomBar,           // the bottom bar items
+  kBackBuffer,          // the back-buffer copy
+  kShow,                // the copy onto the window and the child refresh
+  kCount
+};
+// Called as each part of a full render ends (for measuring); null for none.
+using FramePartHook = void (*)(FramePart part);
+void setFramePartHook(FramePartHook hook);
 
 // Places the button strip and the buttons for the current client width and
 // hands the rectangles and texts to the tooltip tools.

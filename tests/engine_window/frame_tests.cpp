@@ -135,9 +135,9 @@ TEST(Frame, RetitlingRedrawsOnlyTheTitleArea) {
   TestWindow window(setup);
   SetWindowTextA(window, "MMMMMMMMMM");
   renderNow(window);
-  HDC canvas = window.record().frameCanvas.dc();
+  int renders = fullRenders();
   SetWindowTextA(window, "");  // WM_SETTEXT draws the new (empty) title at once
-  EXPECT_EQ(window.record().frameCanvas.dc(), canvas) << "no full render";
+  EXPECT_EQ(fullRenders(), renders) << "no full render";
   for (int x = 6; x < 100; ++x) EXPECT_EQ(canvasPixel(window, x, 12), kNavy) << x;
   EXPECT_EQ(GetPixel(window.record().backBuffer.dc(), 20, 12), kNavy);
 }
@@ -327,6 +327,8 @@ TEST(Leaks, HoverAndRendersKeepOnlyTheWindowsThreeImages) {
   }
   EXPECT_EQ(skin::memoryImageRegistry.size(), 3u);
 
+  // A render at an unchanged or smaller size keeps the images; at a larger
+  // size it replaces them.
   int survivors = 0;
   for (int render = 0; render < 100; ++render) {
     std::vector<HGDIOBJ> replaced;
@@ -334,6 +336,7 @@ TEST(Leaks, HoverAndRendersKeepOnlyTheWindowsThreeImages) {
       replaced.push_back(image->dc());
       replaced.push_back(image->bitmap());
     }
+    SetWindowPos(window, nullptr, 0, 0, 402 + 2 * render, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     renderNow(window);
     for (HGDIOBJ handle : replaced)
       if (GetObjectType(handle) != 0) ++survivors;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "skin/core/frame.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace enginetest {
@@ -62,12 +63,21 @@ void registerHostClass() {
   registered = true;
 }
 
+int renderCount = 0;
+
+void countRender(skin::FramePart part) {
+  if (part == skin::FramePart::kCanvas) ++renderCount;
+}
+
 }  // namespace
+
+int fullRenders() { return renderCount; }
 
 void startEngineOnce() {
   static bool started = false;
   if (started) return;
   skin::startEngine();
+  skin::setFramePartHook(countRender);
   // The test program has no icon resource; the caption draws a stock icon.
   if (!skin::skinIcon) skin::skinIcon = LoadIconA(nullptr, IDI_APPLICATION);
   // Keep the cursor away from the test windows.

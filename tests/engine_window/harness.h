@@ -64,6 +64,10 @@ inline LPARAM packPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), 
 
 // Renders the frame afresh through WM_PAINT (needsFullRepaint, invalidate, update).
 void renderNow(HWND window);
+// Full frame renders so far, of any window (counted through the render's part
+// hook; a render at an unchanged size keeps its images, so their handles do
+// not tell).
+int fullRenders();
 COLORREF canvasPixel(HWND window, int x, int y);
 // A PNG of w x h whose pixels come from `colour` (ARGB).
 std::string makePng(int width, int height, const std::function<unsigned(int, int)>& colour);

@@ -56,19 +56,19 @@ TEST(Size, OnlyTheFirstSizeAfterStartUpLeavesTheFrameAlone) {
 TEST(Paint, WhileMinimizedNothingIsRendered) {
   TestWindow window(WindowSetup{});
   skin::SkinRecord& record = window.record();
-  HDC canvas = record.frameCanvas.dc();
+  int renders = fullRenders();
   record.minimized = 1;
   record.needsFullRepaint = 1;
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
   EXPECT_EQ(record.needsFullRepaint, 0);
-  EXPECT_EQ(record.frameCanvas.dc(), canvas);
+  EXPECT_EQ(fullRenders(), renders);
   // Restored: the next paint renders.
   SendMessageA(window, WM_QUERYOPEN, 0, 0);
   EXPECT_EQ(record.minimized, 0);
   EXPECT_EQ(record.restoring, 1);
   renderNow(window);
-  EXPECT_NE(record.frameCanvas.dc(), canvas);
+  EXPECT_EQ(fullRenders(), renders + 1);
   EXPECT_EQ(record.restoring, 0);
 }
 
@@ -87,11 +87,11 @@ TEST(Paint, OnlyTheFirstShowingPaintsEagerly) {
   EXPECT_EQ(record.wasHidden, 1);
   EXPECT_EQ(record.showPainted, 0);
   record.needsFullRepaint = 1;
-  HDC canvas = record.frameCanvas.dc();
+  int renders = fullRenders();
   ShowWindow(window, SW_SHOWNOACTIVATE);
-  EXPECT_EQ(record.frameCanvas.dc(), canvas) << "showing again does not render";
+  EXPECT_EQ(fullRenders(), renders) << "showing again does not render";
   UpdateWindow(window);
-  EXPECT_NE(record.frameCanvas.dc(), canvas) << "the next WM_PAINT does";
+  EXPECT_EQ(fullRenders(), renders + 1) << "the next WM_PAINT does";
   EXPECT_EQ(record.needsFullRepaint, 0);
 }
 
