@@ -16,6 +16,7 @@
 #include "skin/core/primitives.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 #include "skin/skin.h"
+#include "engine_counts.h"
 
 namespace {
 
@@ -592,7 +593,7 @@ TEST(CheckButtons, RadioCaptionStartsFifteenPixelsInAndDisabledDrawsDisabled) {
 // Teardown while a fade or an animation is under way.
 
 TEST(Teardown, DestroyingTheWindowDuringAFadeLeavesNoTimerOrImage) {
-  const size_t images = skin::memoryImageRegistry.size();
+  const size_t images = testsupport::workingImageCount();
   HDC fadeImage = nullptr;
   UINT_PTR timer = 0;
   {
@@ -611,12 +612,12 @@ TEST(Teardown, DestroyingTheWindowDuringAFadeLeavesNoTimerOrImage) {
   EXPECT_TRUE(skin::fadeList.empty());
   EXPECT_FALSE(KillTimer(nullptr, timer));
   EXPECT_EQ(GetObjectType(fadeImage), 0u);
-  EXPECT_EQ(skin::memoryImageRegistry.size(), images);
+  EXPECT_EQ(testsupport::workingImageCount(), images);
   EXPECT_EQ(skin::skinRegistry.count(), 0);
 }
 
 TEST(Teardown, DestroyingTheWindowRightAfterACheckBoxPress) {
-  const size_t images = skin::memoryImageRegistry.size();
+  const size_t images = testsupport::workingImageCount();
   {
     Host host;
     HWND check = host.add("check", BS_AUTOCHECKBOX, 40, 60, 110, 24);
@@ -630,7 +631,7 @@ TEST(Teardown, DestroyingTheWindowRightAfterACheckBoxPress) {
     EXPECT_EQ(frames.size(), 4u);  // the animation ran to its end first
     EXPECT_FALSE(IsWindow(host.window));
   }
-  EXPECT_EQ(skin::memoryImageRegistry.size(), images);
+  EXPECT_EQ(testsupport::workingImageCount(), images);
   EXPECT_EQ(skin::skinRegistry.count(), 0);
 }
 
@@ -638,13 +639,13 @@ TEST(Teardown, DestroyingTheWindowRightAfterACheckBoxPress) {
 // Random messages.
 
 TEST(Robustness, TenThousandRandomMessagesPerKind) {
-  const size_t images = skin::memoryImageRegistry.size();
+  const size_t images = testsupport::workingImageCount();
   Host host;
   HWND push = host.add("OK", BS_PUSHBUTTON, 20, 60);
   HWND check = host.add("check", BS_AUTOCHECKBOX, 20, 120, 110, 24);
   HWND radio = host.add("radio", BS_AUTORADIOBUTTON, 20, 180, 110, 24);
   host.skinAndShow();
-  const size_t skinnedImages = skin::memoryImageRegistry.size();
+  const size_t skinnedImages = testsupport::workingImageCount();
   skin::detail::checkAnimationPause = &recordPause;
   std::mt19937 random(12345);
   const char* texts[] = {"", "&", "&&x", "\xb0\xb4\xc5\xa5", "a long caption that does not fit", "&AB"};
@@ -678,8 +679,8 @@ TEST(Robustness, TenThousandRandomMessagesPerKind) {
   EXPECT_EQ(skin::skinRegistry.count(), 1);
   EXPECT_EQ(host.record().buttons.count(), 3);
   EXPECT_TRUE(skin::fadeList.empty());
-  EXPECT_EQ(skin::memoryImageRegistry.size(), skinnedImages);
+  EXPECT_EQ(testsupport::workingImageCount(), skinnedImages);
   DestroyWindow(host.window);
   pumpFor(20);
-  EXPECT_EQ(skin::memoryImageRegistry.size(), images);
+  EXPECT_EQ(testsupport::workingImageCount(), images);
 }

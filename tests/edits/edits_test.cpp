@@ -17,6 +17,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
+#include "engine_counts.h"
 #include "test_windows.h"
 
 using namespace skin;
@@ -744,7 +745,7 @@ void sendRandom(HWND control, unsigned& seed) {
 
 TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
   const KindCase& c = GetParam();
-  size_t imagesBefore = memoryImageRegistry.size();
+  size_t imagesBefore = testsupport::workingImageCount();
   int windowsBefore = skinRegistry.count();
   {
     Host host;
@@ -752,14 +753,14 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     host.skin();
     int edits = host.record().edits.count();
     int combos = host.record().combos.count();
-    size_t images = memoryImageRegistry.size();
+    size_t images = testsupport::workingImageCount();
     unsigned seed = 12345;
     for (int i = 1; i <= 10000; ++i) {
       sendRandom(control, seed);
       if (i % 50 == 0) {
         pump();
         ASSERT_TRUE(IsWindow(control));
-        ASSERT_EQ(memoryImageRegistry.size(), images) << "after " << i << " messages";
+        ASSERT_EQ(testsupport::workingImageCount(), images) << "after " << i << " messages";
       }
     }
     SendMessageA(control, WM_LBUTTONUP, 0, 0);
@@ -768,10 +769,10 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     EXPECT_EQ(skinRegistry.count(), windowsBefore + 1);
     EXPECT_EQ(host.record().edits.count(), edits);
     EXPECT_EQ(host.record().combos.count(), combos);
-    EXPECT_EQ(memoryImageRegistry.size(), images);
+    EXPECT_EQ(testsupport::workingImageCount(), images);
   }
   EXPECT_EQ(skinRegistry.count(), windowsBefore);
-  EXPECT_EQ(memoryImageRegistry.size(), imagesBefore);
+  EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
+#include "engine_counts.h"
 #include "test_windows.h"
 
 using namespace skin;
@@ -775,7 +776,7 @@ TEST(Registries, ListViewOf10000RowsScrolledThroughKeepsThemTheSame) {
   Host host;
   HWND view = host.addListView(0, 40, 40, 400, 400, 10000);
   host.skin();
-  size_t images = memoryImageRegistry.size();
+  size_t images = testsupport::workingImageCount();
   int lists = host.record().listRecords.count();
   int edits = host.record().edits.count();
   int windows = skinRegistry.count();
@@ -784,7 +785,7 @@ TEST(Registries, ListViewOf10000RowsScrolledThroughKeepsThemTheSame) {
     UpdateWindow(view);
     if (page % 10 == 0) {
       pump();
-      ASSERT_EQ(memoryImageRegistry.size(), images) << "after page " << page;
+      ASSERT_EQ(testsupport::workingImageCount(), images) << "after page " << page;
     }
   }
   // On to the end.
@@ -794,7 +795,7 @@ TEST(Registries, ListViewOf10000RowsScrolledThroughKeepsThemTheSame) {
   UpdateWindow(view);
   pump();
   EXPECT_EQ(SendMessageA(view, LVM_GETTOPINDEX, 0, 0) + SendMessageA(view, LVM_GETCOUNTPERPAGE, 0, 0), 10000);
-  EXPECT_EQ(memoryImageRegistry.size(), images);
+  EXPECT_EQ(testsupport::workingImageCount(), images);
   EXPECT_EQ(host.record().listRecords.count(), lists);
   EXPECT_EQ(host.record().edits.count(), edits);
   EXPECT_EQ(skinRegistry.count(), windows);
@@ -803,7 +804,7 @@ TEST(Registries, ListViewOf10000RowsScrolledThroughKeepsThemTheSame) {
 }
 
 TEST(Registries, EmptyAfterWindowWithEveryKindIsDestroyed) {
-  size_t images = memoryImageRegistry.size();
+  size_t images = testsupport::workingImageCount();
   int windows = skinRegistry.count();
   {
     Host host;
@@ -820,7 +821,7 @@ TEST(Registries, EmptyAfterWindowWithEveryKindIsDestroyed) {
     EXPECT_EQ(host.record().listRecords.count(), 6);
   }
   EXPECT_EQ(skinRegistry.count(), windows);
-  EXPECT_EQ(memoryImageRegistry.size(), images);
+  EXPECT_EQ(testsupport::workingImageCount(), images);
 }
 
 TEST(Registries, DestroyedListTakesItsScrollBarsAlong) {
@@ -895,7 +896,7 @@ void sendRandom(HWND control, unsigned& seed) {
 TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
   const KindCase& c = GetParam();
   parkCursor();
-  size_t imagesBefore = memoryImageRegistry.size();
+  size_t imagesBefore = testsupport::workingImageCount();
   int windowsBefore = skinRegistry.count();
   {
     Host host;
@@ -903,14 +904,14 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     host.skin();
     int lists = host.record().listRecords.count();
     int edits = host.record().edits.count();
-    size_t images = memoryImageRegistry.size();
+    size_t images = testsupport::workingImageCount();
     unsigned seed = 4711;
     for (int i = 1; i <= 10000; ++i) {
       sendRandom(control, seed);
       if (i % 50 == 0) {
         pump();
         ASSERT_TRUE(IsWindow(control));
-        ASSERT_EQ(memoryImageRegistry.size(), images) << "after " << i << " messages";
+        ASSERT_EQ(testsupport::workingImageCount(), images) << "after " << i << " messages";
       }
     }
     SendMessageA(host.window(), WM_EXITSIZEMOVE, 0, 0);
@@ -919,10 +920,10 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     EXPECT_EQ(skinRegistry.count(), windowsBefore + 1);
     EXPECT_EQ(host.record().listRecords.count(), lists);
     EXPECT_EQ(host.record().edits.count(), edits);
-    EXPECT_EQ(memoryImageRegistry.size(), images);
+    EXPECT_EQ(testsupport::workingImageCount(), images);
   }
   EXPECT_EQ(skinRegistry.count(), windowsBefore);
-  EXPECT_EQ(memoryImageRegistry.size(), imagesBefore);
+  EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RandomMessages, testing::ValuesIn(kKinds),

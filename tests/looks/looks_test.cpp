@@ -345,6 +345,18 @@ TEST_P(KeptLooks, DestroyingTheWindowDropsItsLooks) {
   EXPECT_TRUE(memoryImageRegistry.empty());
 }
 
+TEST_P(KeptLooks, AControlResizedOverAndOverKeepsABoundedNumberOfLooks) {
+  HWND control = controls_.front();
+  for (HWND other : controls_) repaint(other);
+  const int before = keptLookCount();
+  // Forty sizes, each a look of its own rectangle.
+  for (int i = 0; i < 40; ++i) {
+    moveBy(control, 0, 0, 1, 0);
+    repaint(control);
+  }
+  EXPECT_LE(keptLookCount(), before + 32) << nameOf(control);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, KeptLooks,
                          testing::Values(Mode{0, true}, Mode{0, false}, Mode{1, true}, Mode{2, true}, Mode{3, true}),
                          modeName);

@@ -18,6 +18,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
+#include "engine_counts.h"
 #include "test_windows.h"
 
 using namespace skin;
@@ -702,7 +703,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, TreeOnToolbar, testing::Values(true, false),
 // Teardown.
 
 TEST(Teardown, DestroyingTheWindowEmptiesTheRegistriesAndKeepsTheImageList) {
-  size_t imagesBefore = memoryImageRegistry.size();
+  size_t imagesBefore = testsupport::workingImageCount();
   int windowsBefore = skinRegistry.count();
   {
     Host host;
@@ -718,7 +719,7 @@ TEST(Teardown, DestroyingTheWindowEmptiesTheRegistriesAndKeepsTheImageList) {
     EXPECT_EQ(host.record().containerRecords.count(), 2);
   }
   EXPECT_EQ(skinRegistry.count(), windowsBefore);
-  EXPECT_EQ(memoryImageRegistry.size(), imagesBefore);
+  EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
   EXPECT_EQ(ImageList_GetImageCount(sharedImages()), 3) << "the toolbar's image list was deleted";
 }
 
@@ -758,7 +759,7 @@ void sendRandom(HWND toolbar, unsigned& seed) {
 }
 
 TEST(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
-  size_t imagesBefore = memoryImageRegistry.size();
+  size_t imagesBefore = testsupport::workingImageCount();
   int windowsBefore = skinRegistry.count();
   {
     Host host;
@@ -781,14 +782,14 @@ TEST(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     SkinRecord& record = host.record();
     int toolbars = record.toolbarRecords.count();
     int containers = record.containerRecords.count();
-    size_t images = memoryImageRegistry.size();
+    size_t images = testsupport::workingImageCount();
     unsigned seed = 12345;
     for (int i = 1; i <= 10000; ++i) {
       sendRandom(toolbar, seed);
       if (i % 50 == 0) {
         pump();
         ASSERT_TRUE(IsWindow(toolbar));
-        ASSERT_EQ(memoryImageRegistry.size(), images) << "after " << i << " messages";
+        ASSERT_EQ(testsupport::workingImageCount(), images) << "after " << i << " messages";
       }
     }
     SendMessageA(toolbar, WM_LBUTTONUP, 0, 0);
@@ -796,10 +797,10 @@ TEST(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     EXPECT_EQ(skinRegistry.count(), windowsBefore + 1);
     EXPECT_EQ(record.toolbarRecords.count(), toolbars);
     EXPECT_EQ(record.containerRecords.count(), containers);
-    EXPECT_EQ(memoryImageRegistry.size(), images);
+    EXPECT_EQ(testsupport::workingImageCount(), images);
   }
   EXPECT_EQ(skinRegistry.count(), windowsBefore);
-  EXPECT_EQ(memoryImageRegistry.size(), imagesBefore);
+  EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
+#include "engine_counts.h"
 #include "test_windows.h"
 
 using namespace skin;
@@ -703,7 +704,7 @@ TEST(BackBuffer, HoldsEachControlAsShownAtItsWindowRectangle) {
 
 TEST(Teardown, DestroyingTheWindowEmptiesTheRegistries) {
   int windowsBefore = skinRegistry.count();
-  size_t imagesBefore = memoryImageRegistry.size();
+  size_t imagesBefore = testsupport::workingImageCount();
   {
     Host host;
     host.addTrackbar(TBS_HORZ | TBS_ENABLESELRANGE, 60, 60, 200, 32, 30);
@@ -716,7 +717,7 @@ TEST(Teardown, DestroyingTheWindowEmptiesTheRegistries) {
     EXPECT_EQ(host.record().progressRecords.count(), 2);
   }
   EXPECT_EQ(skinRegistry.count(), windowsBefore);
-  EXPECT_EQ(memoryImageRegistry.size(), imagesBefore);
+  EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
 }
 
 // ============================================================================
@@ -793,7 +794,7 @@ void sendRandom(HWND control, bool trackbar, unsigned& seed) {
 
 TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
   const KindCase& c = GetParam();
-  size_t imagesBefore = memoryImageRegistry.size();
+  size_t imagesBefore = testsupport::workingImageCount();
   int windowsBefore = skinRegistry.count();
   {
     Host host;
@@ -801,14 +802,14 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     host.skin();
     int trackbars = host.record().trackbarRecords.count();
     int progressBars = host.record().progressRecords.count();
-    size_t images = memoryImageRegistry.size();
+    size_t images = testsupport::workingImageCount();
     unsigned seed = 4711;
     for (int i = 1; i <= 10000; ++i) {
       sendRandom(control, c.trackbar, seed);
       if (i % 50 == 0) {
         pump();
         ASSERT_TRUE(IsWindow(control));
-        ASSERT_EQ(memoryImageRegistry.size(), images) << "after " << i << " messages";
+        ASSERT_EQ(testsupport::workingImageCount(), images) << "after " << i << " messages";
       }
     }
     SendMessageA(control, WM_LBUTTONUP, 0, 0);
@@ -817,10 +818,10 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     EXPECT_EQ(skinRegistry.count(), windowsBefore + 1);
     EXPECT_EQ(host.record().trackbarRecords.count(), trackbars);
     EXPECT_EQ(host.record().progressRecords.count(), progressBars);
-    EXPECT_EQ(memoryImageRegistry.size(), images);
+    EXPECT_EQ(testsupport::workingImageCount(), images);
   }
   EXPECT_EQ(skinRegistry.count(), windowsBefore);
-  EXPECT_EQ(memoryImageRegistry.size(), imagesBefore);
+  EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,6 +16,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
+#include "engine_counts.h"
 #include "test_windows.h"
 
 using namespace skin;
@@ -838,7 +839,7 @@ const KindCase kKinds[] = {
 };
 
 TEST(Teardown, DestroyingTheWindowEmptiesTheRegistries) {
-  size_t images = memoryImageRegistry.size();
+  size_t images = testsupport::workingImageCount();
   int windows = skinRegistry.count();
   parkCursor();
   {
@@ -857,7 +858,7 @@ TEST(Teardown, DestroyingTheWindowEmptiesTheRegistries) {
     EXPECT_EQ(host.record().headerRecords.count(), 2);
   }
   EXPECT_EQ(skinRegistry.count(), windows);
-  EXPECT_EQ(memoryImageRegistry.size(), images);
+  EXPECT_EQ(testsupport::workingImageCount(), images);
 }
 
 class RandomMessages : public testing::TestWithParam<KindCase> {};
@@ -945,7 +946,7 @@ void sendRandom(HWND control, unsigned& seed) {
 
 TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
   const KindCase& c = GetParam();
-  size_t imagesBefore = memoryImageRegistry.size();
+  size_t imagesBefore = testsupport::workingImageCount();
   int windowsBefore = skinRegistry.count();
   parkCursor();
   HIMAGELIST images = redImageList();
@@ -956,14 +957,14 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     host.skin();
     int upDowns = host.record().upDownRecords.count();
     int headers = host.record().headerRecords.count();
-    size_t memoryImages = memoryImageRegistry.size();
+    size_t memoryImages = testsupport::workingImageCount();
     unsigned seed = 12345;
     for (int i = 1; i <= 10000; ++i) {
       sendRandom(control, seed);
       if (i % 50 == 0) {
         pump();
         ASSERT_TRUE(IsWindow(control));
-        ASSERT_EQ(memoryImageRegistry.size(), memoryImages) << "after " << i << " messages";
+        ASSERT_EQ(testsupport::workingImageCount(), memoryImages) << "after " << i << " messages";
       }
     }
     SendMessageA(control, WM_LBUTTONUP, 0, 0);
@@ -971,10 +972,10 @@ TEST_P(RandomMessages, ProgramKeepsRunningAndRegistriesKeepTheirSizes) {
     EXPECT_EQ(skinRegistry.count(), windowsBefore + 1);
     EXPECT_EQ(host.record().upDownRecords.count(), upDowns);
     EXPECT_EQ(host.record().headerRecords.count(), headers);
-    EXPECT_EQ(memoryImageRegistry.size(), memoryImages);
+    EXPECT_EQ(testsupport::workingImageCount(), memoryImages);
   }
   EXPECT_EQ(skinRegistry.count(), windowsBefore);
-  EXPECT_EQ(memoryImageRegistry.size(), imagesBefore);
+  EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
   EXPECT_TRUE(ImageList_Destroy(images));
 }
 
