@@ -24,6 +24,7 @@
 #include "gallery.h"
 #include "pages.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/look_cache.h"
 #include "skin/core/properties.h"
 #include "skin/skin.h"
 
@@ -222,6 +223,7 @@ CycleFigures runCycle(int cycle, const Plan& plan, int pages) {
   if (skin::skinRegistry.count() != 0) fail("skin registry not empty after the destroy", cycle);
   if (!skin::memoryImageRegistry.empty()) fail("memory images left after the destroy", cycle);
   if (!skin::fadeList.empty()) fail("fades left after the destroy", cycle);
+  if (skin::keptLookCount() != 0) fail("kept control looks left after the destroy", cycle);
   for (HGDIOBJ object : controls.heldObjects)
     if (GetObjectType(object) != 0) ++figures.objectsLeft;
   if (figures.objectsLeft) fail("GDI objects of the engine outlived the window", cycle);
