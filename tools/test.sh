@@ -3,9 +3,9 @@
 # own Xvfb, the project's Wine prefix, a persistent wineserver. The tests of the
 # 64-bit build (win64) and then those marked ALSO_32 on the 32-bit build (win32,
 # the product) under the 32-bit Wine loader run in one lane; the long 64-bit
-# runs (random messages, storms, soak) run beside them in a second lane, with
-# its own display and a copy of the prefix, so that neither lane's mouse, focus
-# or wineserver reaches the other.
+# runs (random messages, storms, soak, the largest game screen) run beside them
+# in a second lane, with its own display and a copy of the prefix, so that
+# neither lane's mouse, focus or wineserver reaches the other.
 # Exits non-zero if any run fails. Extra arguments go to every ctest run
 # (e.g. -R game); with them, everything runs in the one lane.
 set -euo pipefail
@@ -20,7 +20,7 @@ source "$here/xsession.sh"
 trap cw_session_stop EXIT
 cd "$CW_ROOT"
 
-long='_random$|_storm$|^soak$'
+long='_random$|_storm$|^soak$|^game_5120x2880$'
 
 # One ctest run in a fresh session (display and wineserver): every Wine process
 # of the 32-bit run must start from the 32-bit-capable loader. Serial inside a
