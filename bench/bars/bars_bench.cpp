@@ -23,6 +23,7 @@
 #include "skin/core/look_cache.h"
 #include "skin/skin.h"
 #include "bench/support/bench_clock.h"
+#include "bench/support/repaint_rows.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ Controls makeWindow(int x, bool skinned) {
 }
 
 // A change before paint `i` (none: nothing changes).
-using Change = std::function<void(HWND control, int i)>;
+using bench::Change;
 
 // The position one step up on even paints, back down on odd ones.
 void stepTrackbar(HWND control, int i) { SendMessageA(control, TBM_SETPOS, TRUE, i % 2 ? 45 : 46); }
@@ -147,36 +148,15 @@ int main(int argc, char** argv) {
   Controls plain = makeWindow(0, false);
   Controls skinned = makeWindow(430, true);
 
-  struct Row {
-    const char* name;
-    HWND plain;
-    HWND skinned;
-    Change change;
-  };
-  const Row rows[] = {
-      {"trackbar 300 x 36", plain.trackbar, skinned.trackbar, stepTrackbar},
-      {"vertical trackbar 40 x 280", plain.verticalTrackbar, skinned.verticalTrackbar, stepTrackbar},
-      {"progress bar 300 x 20", plain.progress, skinned.progress, stepProgress},
-      {"vertical progress bar 24 x 180", plain.verticalProgress, skinned.verticalProgress, stepProgress},
-  };
   std::printf("%d paints per control, side and figure (trackbar panel on); change: position +/- 1\n", rounds);
-  std::printf("%-32s %-10s %10s %10s %7s\n", "control", "paint", "plain ms", "skinned ms", "ratio");
-  for (const Row& row : rows) {
-    for (bool changed : {false, true}) {
-      // Five interleaved batches per side, so both sides see the same machine
-      // state; the fastest batch of each counts (the least disturbed by load).
-      int batch = rounds / 5 + 1;
-      double plainTime = 1e9;
-      double skinnedTime = 1e9;
-      Change change = changed ? row.change : nullptr;
-      for (int i = 0; i < 5; ++i) {
-        plainTime = std::min(plainTime, timePaints(row.plain, batch, change));
-        skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch, change));
-      }
-      std::printf("%-32s %-10s %10.3f %10.3f %7.2f\n", row.name, changed ? "changed" : "unchanged", plainTime * 1000,
-                  skinnedTime * 1000, skinnedTime / plainTime);
-    }
-  }
+  bench::printRepaintRows(
+      {
+          {"trackbar 300 x 36", plain.trackbar, skinned.trackbar, stepTrackbar},
+          {"vertical trackbar 40 x 280", plain.verticalTrackbar, skinned.verticalTrackbar, stepTrackbar},
+          {"progress bar 300 x 20", plain.progress, skinned.progress, stepProgress},
+          {"vertical progress bar 24 x 180", plain.verticalProgress, skinned.verticalProgress, stepProgress},
+      },
+      rounds, 1000, [](HWND control, int n, const Change& change) { return timePaints(control, n, change); });
   // One render each, called directly (a paint above renders twice: its
   // non-client paint and its WM_PAINT), composed afresh and from the kept look.
   int owner = propInt(skinned.trackbar, "Hw_FuID");

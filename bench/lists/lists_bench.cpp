@@ -27,6 +27,7 @@
 #include "skin/controls/list.h"
 #include "skin/skin.h"
 #include "bench/support/bench_clock.h"
+#include "bench/support/repaint_rows.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ HWND simulatedBar(HWND control) {
 }
 
 // A change before paint `i` (none: nothing changes).
-using Change = std::function<void(HWND control, int i)>;
+using bench::Change;
 
 void selectRow(HWND list, int i) { SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i % 2 ? 2 : 3), 0); }
 
@@ -231,39 +232,18 @@ int main(int argc, char** argv) {
   Controls plain = makeWindow(0, false);
   Controls skinned = makeWindow(650, true);
 
-  struct Row {
-    const char* name;
-    HWND plain;
-    HWND skinned;
-    Change change;
-  };
-  const Row rows[] = {
-      {"list box + bar", plain.listBox, skinned.listBox, selectRow},
-      {"simple combo list", plain.comboList, skinned.comboList, selectRow},
-      {"list view (report, header)", plain.view, skinned.view, selectViewRow},
-      {"tree view", plain.tree, skinned.tree, selectTreeItem},
-      {"IP-address field", plain.address, skinned.address, setAddress},
-      {"date-time picker", plain.picker, skinned.picker, setDate},
-  };
   std::printf("%d paints per control, side and figure (transparent controls, alpha 160); change: selection or value\n",
               rounds);
-  std::printf("%-30s %-10s %10s %10s %7s\n", "control", "paint", "plain ms", "skinned ms", "ratio");
-  for (const Row& row : rows) {
-    for (bool changed : {false, true}) {
-      // Five interleaved batches per side, so both sides see the same machine
-      // state; the fastest batch of each counts (the least disturbed by load).
-      int batch = rounds / 5 + 1;
-      double plainTime = 1e9;
-      double skinnedTime = 1e9;
-      Change change = changed ? row.change : nullptr;
-      for (int i = 0; i < 5; ++i) {
-        plainTime = std::min(plainTime, timePaints(row.plain, batch, change));
-        skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch, change));
-      }
-      std::printf("%-30s %-10s %10.3f %10.3f %7.2f\n", row.name, changed ? "changed" : "unchanged", plainTime,
-                  skinnedTime, skinnedTime / plainTime);
-    }
-  }
+  bench::printRepaintRows(
+      {
+          {"list box + bar", plain.listBox, skinned.listBox, selectRow},
+          {"simple combo list", plain.comboList, skinned.comboList, selectRow},
+          {"list view (report, header)", plain.view, skinned.view, selectViewRow},
+          {"tree view", plain.tree, skinned.tree, selectTreeItem},
+          {"IP-address field", plain.address, skinned.address, setAddress},
+          {"date-time picker", plain.picker, skinned.picker, setDate},
+      },
+      rounds, 1, [](HWND control, int n, const Change& change) { return timePaints(control, n, change); });
   double plainScroll = 1e9;
   double skinnedScroll = 1e9;
   for (int i = 0; i < 3; ++i) {

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "bench/support/bench_clock.h"
+#include "bench/support/repaint_rows.h"
 #include "skin/skin.h"
 
 namespace {
@@ -100,7 +101,7 @@ Controls makeWindow(int x, bool skinned, HIMAGELIST icons, HFONT font) {
 }
 
 // A change before paint `i` (none: nothing changes).
-using Change = std::function<void(HWND control, int i)>;
+using bench::Change;
 
 // The mouse over the up-down's upper half, then its lower half.
 void hoverHalves(HWND control, int i) { SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(8, i % 2 ? 5 : 25)); }
@@ -141,35 +142,14 @@ int main(int argc, char** argv) {
   Controls plain = makeWindow(0, false, icons, font);
   Controls skinned = makeWindow(510, true, icons, font);
 
-  struct Row {
-    const char* name;
-    HWND plain;
-    HWND skinned;
-    Change change;
-  };
-  const Row rows[] = {
-      {"up-down control (16 x 30)", plain.upDown, skinned.upDown, hoverHalves},
-      {"header, 4 items, 1 icon", plain.header, skinned.header, hoverItems},
-  };
   std::printf("%d paints per control, side and figure (transparent controls, alpha 160); change: hot half or item\n",
               rounds);
-  std::printf("%-32s %-10s %10s %10s %7s\n", "control", "paint", "plain ms", "skinned ms", "ratio");
-  for (const Row& row : rows) {
-    for (bool changed : {false, true}) {
-      // Five interleaved batches per side, so both sides see the same machine
-      // state; the fastest batch of each counts (the least disturbed by load).
-      int batch = rounds / 5 + 1;
-      double plainTime = 1e9;
-      double skinnedTime = 1e9;
-      Change change = changed ? row.change : nullptr;
-      for (int i = 0; i < 5; ++i) {
-        plainTime = std::min(plainTime, timePaints(row.plain, batch, change));
-        skinnedTime = std::min(skinnedTime, timePaints(row.skinned, batch, change));
-      }
-      std::printf("%-32s %-10s %10.3f %10.3f %7.2f\n", row.name, changed ? "changed" : "unchanged", plainTime * 1000,
-                  skinnedTime * 1000, skinnedTime / plainTime);
-    }
-  }
+  bench::printRepaintRows(
+      {
+          {"up-down control (16 x 30)", plain.upDown, skinned.upDown, hoverHalves},
+          {"header, 4 items, 1 icon", plain.header, skinned.header, hoverItems},
+      },
+      rounds, 1000, [](HWND control, int n, const Change& change) { return timePaints(control, n, change); });
   std::fflush(stdout);
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);
