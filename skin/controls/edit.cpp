@@ -497,9 +497,11 @@ bool seeThroughParentRelay(UINT message, WPARAM wParam, LPARAM, HWND sender, LRE
       // Buttons get the hollow brush: they draw over what is behind them.
       SetTextColor(dc, textColourOf(sender));
       SetBkMode(dc, TRANSPARENT);
-      if (HANDLE old = RemovePropA(sender, prop::kColourBrush)) DeleteObject(old);
       HGDIOBJ hollow = GetStockObject(NULL_BRUSH);
-      SetPropA(sender, prop::kColourBrush, hollow);
+      if (GetPropA(sender, prop::kColourBrush) != hollow) {
+        if (HANDLE old = RemovePropA(sender, prop::kColourBrush)) DeleteObject(old);
+        SetPropA(sender, prop::kColourBrush, hollow);
+      }
       result = reinterpret_cast<LRESULT>(hollow);
       return true;
     }

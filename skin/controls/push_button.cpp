@@ -32,7 +32,16 @@ constexpr COLORREF kFocusFrameColour = 0x00DDCA22;
 constexpr UINT kFadeInterval = 20;  // ms between two blends
 constexpr int kFadeLastStep = 10;   // steps 2..10 blend with alpha 25 * step
 
-SkinRecord* skinRecordOf(HWND control) { return ownerOf(control); }
+// The button's record and its skinned window's, each property read once.
+ButtonRecord* buttonAndSkinOf(HWND window, SkinRecord*& skin) {
+  skin = ownerOf(window);
+  ButtonRecord* button = skin ? skin->buttons.at(propInt(window, prop::kRecordIndex)) : nullptr;
+  return button && button->hwnd == window ? button : nullptr;
+}
+
+// A device context that reports no resolution is unusable. A window's own
+// (a paint's) always reports one; asking costs a round trip for others.
+bool usableDc(HDC dc) { return dc && (GetObjectType(dc) == OBJ_DC || GetDeviceCaps(dc, HORZRES) != 0); }
 
 std::string windowText(HWND window) {
   const int length = GetWindowTextLengthA(window);
@@ -324,10 +333,13 @@ void applyPushButtons(int windowIndex, HWND parent) {
 
 bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT& result) {
   if (message != WM_DRAWITEM) return false;
-  if (propInt(sender, prop::kOwnerIndex) < 1 || propInt(sender, prop::kRecordIndex) < 1) return false;
+  const int owner = propInt(sender, prop::kOwnerIndex);
+  const int index = propInt(sender, prop::kRecordIndex);
+  if (owner < 1 || index < 1) return false;
   DRAWITEMSTRUCT item;
   std::memcpy(&item, reinterpret_cast<const void*>(lParam), sizeof(item));
-  const ButtonRecord* button = buttonRecordOf(sender);
+  const ButtonRecord* button = recordAt(owner, index, &SkinRecord::buttons);
+  if (button && button->hwnd != sender) button = nullptr;
   if (item.CtlType == ODT_BUTTON && button && button->kind == kPushButton)
     paintPushButton(item.hwndItem, item.hDC, item.itemState, item.rcItem);
   result = 1;
@@ -337,8 +349,8 @@ bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT
 // --- The shared window procedure.
 
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ButtonRecord* button = buttonRecordOf(window);
-  SkinRecord* skin = skinRecordOf(window);
+  SkinRecord* skin = nullptr;
+  ButtonRecord* button = buttonAndSkinOf(window, skin);
   if (!button || !skin) return passOnToPrevious(window, message, wParam, lParam);
   switch (message) {
     case WM_MOVE:
@@ -430,8 +442,8 @@ void repaintButton(HWND window, UINT state, bool hot) {
 }
 
 void paintPushButton(HWND window, HDC dc, UINT state, const RECT& rect) {
-  const ButtonRecord* button = buttonRecordOf(window);
-  SkinRecord* skin = skinRecordOf(window);
+  SkinRecord* skin = nullptr;
+  const ButtonRecord* button = buttonAndSkinOf(window, skin);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   if (!button || !skin || width <= 0 || height <= 0) return;
@@ -450,8 +462,8 @@ void paintPushButton(HWND window, HDC dc, UINT state, const RECT& rect) {
     startFade(window, width, height, canvas.take());
     return;
   }
-  // A device context that reports no resolution is unusable: draw on the window's own.
-  canvas.show(dc && GetDeviceCaps(dc, HORZRES) != 0 ? dc : nullptr);
+  // An unusable device context: draw on the window's own.
+  canvas.show(usableDc(dc) ? dc : nullptr);
 }
 
 // --- Fades.
