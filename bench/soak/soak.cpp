@@ -125,9 +125,13 @@ void randomMessage(HWND control) {
     case 13: SendMessageA(control, WM_MOUSEHOVER, 0, client); break;
     case 14: SendMessageA(control, WM_NCPAINT, 1, 0); break;
     case 15: {
-      // Real input: the cursor moves over the control (and sometimes clicks).
-      SetCursorPos(r.left + next(w + 1), r.top + next(h + 1));
-      if (next(4) == 0) {
+      // Real input: the cursor moves over the control (and sometimes clicks,
+      // where nothing lies over the control there: a click on the gallery's
+      // own switches would re-create the window under the soak).
+      POINT at = {r.left + next(w + 1), r.top + next(h + 1)};
+      SetCursorPos(at.x, at.y);
+      HWND under = WindowFromPoint(at);
+      if (next(4) == 0 && (under == control || IsChild(control, under))) {
         INPUT click[2] = {};
         click[0].type = click[1].type = INPUT_MOUSE;
         click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -218,6 +222,7 @@ CycleFigures runCycle(int cycle, const Plan& plan, int pages) {
   // What the engine holds now must be gone after the destroy.
   controls = skinnedControls();
   figures.heldObjects = static_cast<int>(controls.heldObjects.size());
+  if (!IsWindow(window)) fail("the gallery window went before the soak destroyed it", cycle);
   DestroyWindow(window);
   pump();
   if (skin::skinRegistry.count() != 0) fail("skin registry not empty after the destroy", cycle);
