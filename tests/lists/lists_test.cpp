@@ -20,6 +20,7 @@
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
 #include "engine_counts.h"
+#include "test_colours.h"
 #include "test_windows.h"
 
 using namespace skin;
@@ -50,27 +51,11 @@ using testsupport::waitFor;
 using testsupport::pumpFor;
 
 // --- Colours.
-int channel(COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
-COLORREF blend(COLORREF under, COLORREF over, int alpha) {
-  auto mix = [&](int shift) { return channel(under, shift) + (channel(over, shift) - channel(under, shift)) * alpha / 255; };
-  return RGB(mix(0), mix(8), mix(16));
-}
-
-bool closeTo(COLORREF a, COLORREF b, int tolerance = 6) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return false;
-  return true;
-}
-
-int brightness(COLORREF c) { return channel(c, 0) + channel(c, 8) + channel(c, 16); }
-
-std::string hex(COLORREF c) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "0x%06lX", static_cast<unsigned long>(c));
-  return text;
-}
-
+using testsupport::channel;
+using testsupport::blend;
+using testsupport::closeTo;
+using testsupport::brightness;
+using testsupport::hex;
 RECT windowRect(HWND window) {
   RECT r = {};
   GetWindowRect(window, &r);

@@ -19,6 +19,7 @@
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
 #include "engine_counts.h"
+#include "test_colours.h"
 #include "test_windows.h"
 
 using namespace skin;
@@ -55,20 +56,10 @@ using testsupport::hostClass;
 using testsupport::moveCursorTo;
 using testsupport::pump;
 using testsupport::waitFor;
-
-int channel(COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-bool closeTo(COLORREF a, COLORREF b, int tolerance = 6) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return false;
-  return true;
-}
-int brightness(COLORREF c) { return channel(c, 0) + channel(c, 8) + channel(c, 16); }
-
-std::string hex(COLORREF c) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "0x%06lX", static_cast<unsigned long>(c));
-  return text;
-}
+using testsupport::channel;
+using testsupport::closeTo;
+using testsupport::brightness;
+using testsupport::hex;
 
 // What a window's client area shows, read through its device context.
 class ClientShot {

@@ -19,6 +19,7 @@
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
 #include "engine_counts.h"
+#include "test_colours.h"
 #include "test_windows.h"
 
 using namespace skin;
@@ -47,17 +48,12 @@ using testsupport::waitFor;
 using testsupport::pumpFor;
 
 // --- Colours.
+using testsupport::hex;
 int red(COLORREF c) { return GetRValue(c); }
 int blue(COLORREF c) { return GetBValue(c); }
 int brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
 // The accent (0x00DDCA22) is far bluer than red; greys are neither.
 bool isAccent(COLORREF c) { return blue(c) - red(c) > 40; }
-
-std::string hex(COLORREF c) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "0x%06lX", static_cast<unsigned long>(c));
-  return text;
-}
 
 RECT windowRect(HWND window) {
   RECT r = {};
