@@ -62,53 +62,7 @@ RECT windowRect(HWND window) {
   return r;
 }
 
-// What the window shows: its window device context copied into a DIB.
-class Snapshot {
- public:
-  explicit Snapshot(HWND window) {
-    RECT r = windowRect(window);
-    width_ = r.right - r.left;
-    height_ = r.bottom - r.top;
-    origin_ = {r.left, r.top};
-    HDC source = GetWindowDC(window);
-    pixels_ = testsupport::grabPixels(source, RECT{0, 0, width_, height_});
-    ReleaseDC(window, source);
-  }
-  // Pixel at a screen point.
-  COLORREF atScreen(int x, int y) const {
-    x -= origin_.x;
-    y -= origin_.y;
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
-    DWORD v = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  // Pixel at a point of a control's window rectangle.
-  COLORREF in(HWND control, int x, int y) const {
-    RECT r = windowRect(control);
-    return atScreen(r.left + x, r.top + y);
-  }
-  // Pixel at a point of a control's client area.
-  COLORREF client(HWND control, int x, int y) const {
-    POINT p = {x, y};
-    ClientToScreen(control, &p);
-    return atScreen(p.x, p.y);
-  }
-  // Whether any pixel of the control's client area passes `test`.
-  bool anyInClient(HWND control, const std::function<bool(COLORREF)>& test) const {
-    RECT c = {};
-    GetClientRect(control, &c);
-    for (int y = 0; y < c.bottom; ++y)
-      for (int x = 0; x < c.right; ++x)
-        if (test(client(control, x, y))) return true;
-    return false;
-  }
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  POINT origin_ = {};
-  std::vector<DWORD> pixels_;
-};
+using testsupport::Snapshot;
 
 // --- Input.
 void parkCursor() { moveCursorTo(1000, 740); }

@@ -54,37 +54,7 @@ RECT windowRect(HWND window) {
   return r;
 }
 
-// What the window shows: its window device context copied into a DIB.
-class Snapshot {
- public:
-  explicit Snapshot(HWND window) {
-    RECT r = windowRect(window);
-    width_ = r.right - r.left;
-    height_ = r.bottom - r.top;
-    origin_ = {r.left, r.top};
-    HDC source = GetWindowDC(window);
-    pixels_ = testsupport::grabPixels(source, RECT{0, 0, width_, height_});
-    ReleaseDC(window, source);
-  }
-  COLORREF atScreen(int x, int y) const {
-    x -= origin_.x;
-    y -= origin_.y;
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
-    DWORD v = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  // Pixel at a point of a control's window rectangle.
-  COLORREF in(HWND control, int x, int y) const {
-    RECT r = windowRect(control);
-    return atScreen(r.left + x, r.top + y);
-  }
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  POINT origin_ = {};
-  std::vector<DWORD> pixels_;
-};
+using testsupport::Snapshot;
 
 // --- Input.
 // Moves the real cursor to a point of a control's window rectangle.
