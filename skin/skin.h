@@ -4,7 +4,9 @@
 // applySkin from a borderless top-level window's creation handler. The engine
 // draws the caption bar, frame, background and bottom bar, moves and resizes
 // the window itself, and subclasses the window's standard child controls.
-// All texts are ANSI (code page 936 in this program).
+// Texts the engine reads from windows are read in UTF-16, so a Unicode program's
+// texts draw whole; texts given here are ANSI (code page 936 in this program),
+// or UTF-16 where a wide form stands beside them.
 #pragma once
 
 #include <windows.h>
@@ -16,10 +18,19 @@
 namespace skin {
 
 // One item of the bottom bar. width -1 takes the rest of the bar; picture is
-// encoded picture bytes (PNG), drawn at the item's left.
+// encoded picture bytes (PNG), drawn at the item's left. The text is ANSI, in
+// the program's code page.
 struct BottomBarItem {
   int width = -1;
   std::string text;
+  std::string picture;
+  COLORREF textColour = 0;
+};
+
+// The same item with its text in UTF-16, for Unicode programs.
+struct BottomBarItemW {
+  int width = -1;
+  std::wstring text;
   std::string picture;
   COLORREF textColour = 0;
 };
@@ -95,6 +106,7 @@ struct SkinOptions {
   std::optional<bool> fillBelowCaption;
   std::optional<int> bottomBarHeight;
   std::optional<std::vector<BottomBarItem>> bottomBarItems;
+  std::optional<std::vector<BottomBarItemW>> bottomBarItemsW;  // given: used instead of bottomBarItems
   std::optional<std::string> backgroundPicture;  // encoded picture bytes
   std::optional<int> pictureMode;
   std::optional<COLORREF> backgroundColour;

@@ -73,14 +73,6 @@ void addHoles(LookKey& look, HWND combo, LONG_PTR style) {
   }
 }
 
-std::string windowText(HWND window) {
-  int length = GetWindowTextLengthA(window);
-  if (length <= 0) return std::string();
-  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-  GetWindowTextA(window, buffer.data(), length + 1);
-  return std::string(buffer.data());
-}
-
 void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot) {
   float bx = static_cast<float>(button.left);
   float by = static_cast<float>(button.top);
@@ -111,7 +103,7 @@ void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot) {
 
 // The combo box's text in "宋体" 12 (not the control's font), in its
 // "Kj_Ztys" colour.
-void drawText(GraphicsObj& graphics, HWND combo, const std::string& text, int w, int h) {
+void drawText(GraphicsObj& graphics, HWND combo, const std::wstring& text, int w, int h) {
   if (text.empty()) return;
   SolidBrushObj brush;
   brush.create(argbFromColour(static_cast<COLORREF>(propInt(combo, prop::kTextColour))));
@@ -188,11 +180,12 @@ int skinCombo(int windowIndex, HWND combo) {
   if (int existing = skin->combos.find(combo)) return existing;
   LRESULT selection = SendMessageA(combo, CB_GETCURSEL, 0, 0);
   if (selection >= 0) {
-    LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selection), 0);
+    // Wide both ways: a Unicode combo box keeps every character.
+    LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selection), 0);
     if (length >= 0) {
-      std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-      SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(selection), reinterpret_cast<LPARAM>(text.data()));
-      SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
+      std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+      SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selection), reinterpret_cast<LPARAM>(text.data()));
+      SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
     }
   }
   int index = subclassControl(windowIndex, combo, &SkinRecord::combos, comboProc);
@@ -220,7 +213,7 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
   if (w < 1 || h < 1) return;
   // Only a drop-down list has no edit part: the engine draws its text.
   const bool drawsText = (style & 0x3) == CBS_DROPDOWNLIST;
-  const std::string text = drawsText ? windowText(combo) : std::string();
+  const std::wstring text = drawsText ? windowTextW(combo) : std::wstring();
   LookKey look;
   look << hot << isFocused << (style & 0x3) << info.rcButton << text << propInt(combo, prop::kTextColour);
   addHoles(look, combo, style);
@@ -278,7 +271,7 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_NCPAINT:
       repaint(window);
-      return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
+      return defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
     case CB_RESETCONTENT:
       passOnToPrevious(window, message, wParam, lParam);
       repaint(window);

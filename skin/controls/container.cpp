@@ -43,21 +43,20 @@ void RegisterContainer(HWND window) {
   // The children are skinned as the skinned window's own are, kind by kind.
   applyControlKinds(owner, window);
   record.dirty = 1;
-  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+  WNDPROC previous = procedureToReplace(window);
   record.previousProc = previous;
   SetPropA(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
   setPropInt(window, prop::kRecordIndex, index);
   setPropInt(window, prop::kOwnerIndex, owner);
   SetPropA(window, prop::kCanvasAncestor, canvasAncestorOf(window));
-  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ContainerWindowProc));
+  installProcedure(window, &ContainerWindowProc);
 }
 
 void RemoveContainer(int skinIndex, int containerIndex) {
   SkinRecord* skin = skinRegistry.at(skinIndex);
   ContainerRecord* record = skin ? skin->containerRecords.at(containerIndex) : nullptr;
   if (!record) return;
-  if (HANDLE previous = GetPropA(record->hwnd, prop::kPreviousProc))
-    SetWindowLongPtrA(record->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  restoreProcedure(record->hwnd, reinterpret_cast<WNDPROC>(GetPropA(record->hwnd, prop::kPreviousProc)));
   skin->containerRecords.removeAt(containerIndex);
   for (int i = 1; i <= skin->containerRecords.count(); ++i)
     setPropInt(skin->containerRecords[i].hwnd, prop::kRecordIndex, i);
@@ -77,7 +76,7 @@ LRESULT CALLBACK ContainerWindowProc(HWND window, UINT message, WPARAM wParam, L
     case WM_SHOWWINDOW:
       if (wParam == 1) {
         passOnToPrevious(window, message, wParam, lParam);
-        return DefWindowProcA(window, message, wParam, lParam);
+        return defaultProcedure(window, message, wParam, lParam);
       }
       break;
     case WM_WINDOWPOSCHANGING:

@@ -359,7 +359,7 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       break;
     case WM_NCPAINT:
       paintEditFrame(window);
-      return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
+      return defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
     case WM_NCMOUSEMOVE:
       paintHotScrollParts(window, lParam);
       break;
@@ -405,8 +405,8 @@ void applyTransparentChildren(int windowIndex, HWND parent) {
     setPropInt(child, prop::kOwnerIndex, windowIndex);
     setPropInt(child, prop::kTextColour, 0);
     setPropInt(child, prop::kDisabledTextColour, kDisabledText);
-    SetPropA(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(GetWindowLongPtrA(child, GWLP_WNDPROC)));
-    SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(transparentProc));
+    SetPropA(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
+    installProcedure(child, transparentProc);
   }
 }
 
@@ -481,7 +481,7 @@ bool editParentRelay(UINT message, WPARAM wParam, LPARAM, HWND sender, LRESULT& 
 
 void renumberTransparentChildren(SkinRecord& skin, int owner) {
   forEachChildOfClass(skin.hwnd, nullptr, [owner](HWND child) {
-    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(child, GWLP_WNDPROC)) == transparentProc)
+    if (currentProcedure(child) == transparentProc)
       setPropInt(child, prop::kOwnerIndex, owner);
   });
 }

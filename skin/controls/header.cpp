@@ -66,7 +66,7 @@ class TextMeasure {
 
   const FontObj& font() const { return font_; }
   // The bounding width without a layout size or format, rounded down, plus 1.
-  int width(const std::string& text) {
+  int width(const std::wstring& text) {
     Gdiplus::RectF bounds(0, 0, 0, 0);
     graphics_.measureString(text, font_, realRect(0, 0, 0, 0), nullptr, bounds);
     return static_cast<int>(bounds.Width) + 1;
@@ -103,7 +103,7 @@ struct PaintState {
 
 struct HeaderItem {
   RECT rect = {};
-  std::string text;
+  std::wstring text;
   int format = 0;
   int image = 0;
 };
@@ -111,13 +111,13 @@ struct HeaderItem {
 HeaderItem readItem(HWND header, int item) {
   HeaderItem result;
   result.rect = itemRect(header, item);
-  char text[kTextBufferSize] = {};
-  HDITEMA data = {};
+  wchar_t text[kTextBufferSize] = {};
+  HDITEMW data = {};
   data.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT | HDI_LPARAM | HDI_BITMAP | HDI_IMAGE;
   data.pszText = text;
   data.cchTextMax = kTextBufferSize;
-  SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(item - 1), reinterpret_cast<LPARAM>(&data));
-  text[kTextBufferSize - 1] = '\0';
+  SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(item - 1), reinterpret_cast<LPARAM>(&data));
+  text[kTextBufferSize - 1] = L'\0';
   result.text = text;
   result.format = data.fmt;
   result.image = data.iImage;
@@ -332,7 +332,7 @@ int HeaderItemAt(int skinIndex, int headerIndex, LPARAM point) {
 }
 
 int MeasureTextWidth(const std::string& text, const std::string& fontFamily, int fontSize, int fontStyle) {
-  return TextMeasure(fontFamily, fontSize, fontStyle).width(text);
+  return TextMeasure(fontFamily, fontSize, fontStyle).width(widen(text));
 }
 
 void PaintHeader(int skinIndex, int headerIndex, HDC dc) {

@@ -102,7 +102,7 @@ LRESULT onNcPaint(HWND window, const ListRecord& record, LPARAM lParam) {
   if ((style & WS_VSCROLL) && record.vScrollOverlay) paintScrollBar(window, true, kScrollPartNone);
   if ((style & WS_HSCROLL) && record.hScrollOverlay) paintScrollBar(window, false, kScrollPartNone);
   // An invalid region: the default procedure draws no border or real bar of its own.
-  return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(0xFFFFFFFF), lParam);
+  return defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(0xFFFFFFFF), lParam);
 }
 
 void onNcMouseMove(HWND window, ListRecord& record, WPARAM hitCode, LPARAM screenPoint) {
@@ -198,7 +198,7 @@ LRESULT paintFromBackBuffer(HWND window, const Message& m) {
   HDC dc = BeginPaint(window, &paint);
   RepaintFromBackBuffer(window, false, false, dc);
   EndPaint(window, &paint);
-  return DefWindowProcA(window, WM_PAINT, m.wParam, m.lParam);
+  return defaultProcedure(window, WM_PAINT, m.wParam, m.lParam);
 }
 
 // Shows a finished client image on the control (children left out) and
@@ -309,7 +309,7 @@ LRESULT renderOverTint(HWND window, const std::string& kind) {
   tinted.reset();
   if (kind != "SysTreeView32") InvalidateVisibleChildren(window);
   markRendered(window);
-  return DefWindowProcA(window, WM_PAINT, 0, 0);
+  return defaultProcedure(window, WM_PAINT, 0, 0);
 }
 
 LRESULT onPaint(HWND window, ListRecord& record, const Message& m) {
@@ -322,7 +322,7 @@ LRESULT onPaint(HWND window, ListRecord& record, const Message& m) {
   if (!transparentControls || !isTransparentRendered(kind)) return passOnToPrevious(window, m.id, m.wParam, m.lParam);
   if (kind == "SysListView32" && skin->restoring) {
     validate(window);
-    return DefWindowProcA(window, m.id, m.wParam, m.lParam);
+    return defaultProcedure(window, m.id, m.wParam, m.lParam);
   }
   return renderOverTint(window, kind);
 }

@@ -43,14 +43,6 @@ ButtonRecord* buttonAndSkinOf(HWND window, SkinRecord*& skin) {
 // (a paint's) always reports one; asking costs a round trip for others.
 bool usableDc(HDC dc) { return dc && (GetObjectType(dc) == OBJ_DC || GetDeviceCaps(dc, HORZRES) != 0); }
 
-std::string windowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(window, &text[0], length + 1);
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
-}
-
 // --- Painting helpers (colours 0x00BBGGRR with an alpha).
 
 void fillSolid(GraphicsObj& graphics, const PathObj& path, COLORREF colour, int alpha) {
@@ -308,7 +300,7 @@ bool isSkinnablePushButton(LONG_PTR style) {
 void recordButton(int windowIndex, HWND window, int kind) {
   subclassControl(windowIndex, window, &SkinRecord::buttons, buttonProc, [&](ButtonRecord& button) {
     button.kind = kind;
-    button.text = windowText(window);
+    button.text = windowTextW(window);
     const ControlFont font = captureControlFont(window);
     button.fontName = font.name.empty() ? kDefaultFontName : font.name;
     button.fontSize = font.size != 0 ? font.size : 12;
@@ -365,7 +357,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, 0);
       break;
     case WM_SETTEXT:
-      button->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      button->text = messageText(window, lParam);
       if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, 0);
       break;
     case WM_ENABLE:
@@ -383,7 +375,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       MarkParentForRelayout(window);
       break;
     case WM_NCPAINT:
-      return DefWindowProcA(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
+      return defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
     case BM_SETCHECK:
       if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, ODS_SELECTED);
       break;

@@ -19,7 +19,7 @@ struct ButtonRecord {
   HWND hwnd = nullptr;
   WNDPROC previousProc = nullptr;
   int kind = 0;  // 0 push button, 4 radio button, 5 check box
-  std::string text;
+  std::wstring text;  // the caption, read wide (a Unicode program's texts stay whole)
   int focused = 0;
   std::string fontName;
   int fontSize = 0;

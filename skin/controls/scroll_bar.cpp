@@ -246,8 +246,8 @@ HWND createScrollBar(HWND control, bool vertical, bool visible) {
   SetPropA(bar, prop::kScrolledControl, control);
   SetPropA(bar, prop::kOwnerIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(skinnedAncestorIndex(control))));
   WNDPROC proc = vertical ? verticalScrollBarProc : horizontalScrollBarProc;
-  LONG_PTR previous = SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-  SetPropA(bar, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
+  SetPropA(bar, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(bar)));
+  installProcedure(bar, proc);
   // Also brings the bar to the top of its siblings, above the control.
   SetWindowPos(bar, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
   return bar;
@@ -356,9 +356,7 @@ LRESULT scrollBarMessage(HWND bar, UINT message, WPARAM wParam, LPARAM lParam, b
       return 0;
     }
   }
-  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(bar, prop::kPreviousProc));
-  if (!previous) return DefWindowProcA(bar, message, wParam, lParam);
-  return CallWindowProcA(previous, bar, message, wParam, lParam);
+  return passOnToPrevious(bar, message, wParam, lParam);
 }
 
 }  // namespace

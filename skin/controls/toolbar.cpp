@@ -68,7 +68,7 @@ struct ButtonData {
   int top = 0;
   int width = 0;
   int height = 0;
-  std::string text;
+  std::wstring text;
 
   bool isDropDown() const { return style == kStyleDropDown || style == kStyleWholeDropDown; }
 };
@@ -77,7 +77,7 @@ struct ButtonData {
 // pass through the skin's procedures (under Wine each costs window-property
 // look-ups, several times the answer itself).
 LRESULT ask(HWND toolbar, WNDPROC own, UINT message, WPARAM wParam, LPARAM lParam) {
-  return own ? CallWindowProcA(own, toolbar, message, wParam, lParam) : SendMessageA(toolbar, message, wParam, lParam);
+  return own ? callProcedure(own, toolbar, message, wParam, lParam) : SendMessageW(toolbar, message, wParam, lParam);
 }
 
 ButtonData readButton(HWND toolbar, WNDPROC own, int index) {
@@ -94,10 +94,10 @@ ButtonData readButton(HWND toolbar, WNDPROC own, int index) {
   data.top = r.top;
   data.width = r.right - r.left;
   data.height = r.bottom - r.top;
-  LRESULT length = ask(toolbar, own, TB_GETBUTTONTEXTA, static_cast<WPARAM>(data.command), 0);
+  LRESULT length = ask(toolbar, own, TB_GETBUTTONTEXTW, static_cast<WPARAM>(data.command), 0);
   if (length > 0) {
-    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-    ask(toolbar, own, TB_GETBUTTONTEXTA, static_cast<WPARAM>(data.command), reinterpret_cast<LPARAM>(text.data()));
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    ask(toolbar, own, TB_GETBUTTONTEXTW, static_cast<WPARAM>(data.command), reinterpret_cast<LPARAM>(text.data()));
     data.text = text.data();
   }
   return data;
@@ -422,12 +422,12 @@ void RegisterToolbar(HWND toolbar) {
   record.fontStyle = font.style;
   record.hwnd = toolbar;
   // Properties first: the procedure may see a message as soon as it is in place.
-  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(toolbar, GWLP_WNDPROC));
+  WNDPROC previous = procedureToReplace(toolbar);
   record.previousProc = previous;
   setPropInt(toolbar, prop::kToolbarIndex, index);
   setPropInt(toolbar, prop::kToolbarOwner, owner);
   SetPropA(toolbar, prop::kToolbarProc, reinterpret_cast<HANDLE>(previous));
-  SetWindowLongPtrA(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolbarWindowProc));
+  installProcedure(toolbar, &ToolbarWindowProc);
   if (FindWindowExA(toolbar, nullptr, nullptr, nullptr)) RegisterContainer(toolbar);
 }
 

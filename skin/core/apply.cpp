@@ -161,14 +161,19 @@ void buildBottomBar(SkinRecord& record, const SkinOptions& options, int clientWi
   record.bottomBarHeight = *options.bottomBarHeight;
   record.bottomBarRect = {inset, clientHeight - inset - record.bottomBarHeight - 1, clientWidth - 2 * inset,
                           record.bottomBarHeight};
-  std::vector<BottomBarItem> items;
-  if (options.bottomBarItems)
-    items = *options.bottomBarItems;
-  else
-    items.push_back(BottomBarItem{});
+  // Kept in UTF-16; ANSI texts are converted through the code page.
+  std::vector<BottomBarItemW> items;
+  if (options.bottomBarItemsW) {
+    items = *options.bottomBarItemsW;
+  } else if (options.bottomBarItems) {
+    for (const BottomBarItem& item : *options.bottomBarItems)
+      items.push_back(BottomBarItemW{item.width, widen(item.text), item.picture, item.textColour});
+  } else {
+    items.push_back(BottomBarItemW{});
+  }
   int barRight = record.bottomBarRect.x + record.bottomBarRect.width;
   int x = inset;
-  for (const BottomBarItem& item : items) {
+  for (const BottomBarItemW& item : items) {
     int width = item.width == -1 ? barRight - x : item.width;
     record.bottomBarItems.append(item);
     record.bottomBarItemRects.append(BoxRect{x, record.bottomBarRect.y, width, record.bottomBarHeight});
@@ -249,11 +254,11 @@ void applySkin(HWND window, const SkinOptions& options) {
   applyControlKinds(index, window);
 
   skinned.needsFullRepaint = 1;
-  LONG_PTR previous =
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&topLevelWindowProc));
-  skinned.previousProc = reinterpret_cast<WNDPROC>(previous);
+  WNDPROC previous = procedureToReplace(window);
+  skinned.previousProc = previous;
   SetPropA(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
   setPropInt(window, prop::kRecordIndex, index);
+  installProcedure(window, &topLevelWindowProc);
 }
 
 }  // namespace skin

@@ -19,7 +19,7 @@ void layoutBottomBar(int registryIndex) {
   record->bottomBarRect = {inset, h - record->bottomBarHeight - inset - 1, w - 2 * inset, record->bottomBarHeight};
 
   int fixed = 0, shared = 0;
-  for (const BottomBarItem& item : record->bottomBarItems) {
+  for (const BottomBarItemW& item : record->bottomBarItems) {
     if (item.width == -1)
       ++shared;
     else
@@ -41,7 +41,7 @@ void layoutBottomBar(int registryIndex) {
 void paintBottomBarItem(int registryIndex, GraphicsObj& graphics, int item) {
   SkinRecord* record = skinRegistry.at(registryIndex);
   if (!record || !record->bottomBarItems.valid(item) || !record->bottomBarItemRects.valid(item)) return;
-  const BottomBarItem& definition = record->bottomBarItems[item];
+  const BottomBarItemW& definition = record->bottomBarItems[item];
   const BoxRect& rect = record->bottomBarItemRects[item];
   const float X = static_cast<float>(rect.x), Y = static_cast<float>(rect.y);
   const float Wi = static_cast<float>(rect.width), Hb = static_cast<float>(record->bottomBarHeight);
@@ -58,16 +58,17 @@ void paintBottomBarItem(int registryIndex, GraphicsObj& graphics, int item) {
     textRect = gdip::RectF(X + iw + 5, Y + 2, Wi - iw - 5, Hb);
   }
 
+  const std::wstring& text = definition.text;
   SolidBrushObj brush;
   FontObj font;
   StringFormatObj format;
-  if (definition.text.empty() || !brush.create(argbFromColour(definition.textColour, 255)) ||
+  if (text.empty() || !brush.create(argbFromColour(definition.textColour, 255)) ||
       !createTextFont(font, record->barFont, static_cast<float>(record->barFontSize), 0, gdip::UnitPixel) ||
       !format.create(0))
     return;
   format.setAlignment(0);
   format.setLineAlignment(1);
-  graphics.drawString(definition.text, font, textRect, &format, brush);
+  graphics.drawString(text, font, textRect, &format, brush);
 }
 
 int hitTestBottomBarItem(int registryIndex, int x, int y) {

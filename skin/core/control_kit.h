@@ -72,12 +72,12 @@ int subclassControl(int owner, HWND control, RecordsOf<Record> records, WNDPROC 
   record.hwnd = control;
   prepare(record);
   // Properties first: the procedure may see a message as soon as it is in place.
-  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
+  WNDPROC previous = procedureToReplace(control);
   record.previousProc = previous;
   setPropInt(control, prop::kRecordIndex, index);
   setPropInt(control, prop::kOwnerIndex, owner);
   SetPropA(control, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
-  SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+  installProcedure(control, proc);
   return index;
 }
 template <class Record>

@@ -183,7 +183,7 @@ struct SkinRecord {
   HWND tooltips = nullptr;  // the tooltip control (destroyed by the window's teardown)
   int bottomBarHeight = 0;
   BoxRect bottomBarRect;
-  OneBased<BottomBarItem> bottomBarItems;
+  OneBased<BottomBarItemW> bottomBarItems;
   OneBased<BoxRect> bottomBarItemRects;
   std::string barFont;
   int barFontSize = 0;

@@ -640,7 +640,7 @@ void layoutCaptionButtons(int registryIndex) {
   }
 }
 
-void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, const char* text) {
+void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, const std::wstring* text) {
   SkinRecord* record = recordAt(registryIndex);
   if (!record || !record->frameCanvas) return;
   HWND window = record->hwnd;
@@ -668,14 +668,7 @@ void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, con
     GdiFlush();
   }
 
-  std::string title;
-  if (text) {
-    title = text;
-  } else {
-    int length = GetWindowTextLengthA(window);
-    title.assign(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    title.resize(static_cast<std::size_t>(GetWindowTextA(window, &title[0], length + 1)));
-  }
+  const std::wstring title = text ? *text : windowTextW(window);
   float x = static_cast<float>(record->hideIcon ? x0 - 3 : x0 + 20);
   gdip::RectF layout(x, static_cast<float>(y0 + 3), static_cast<float>(width), static_cast<float>(height));
   FontObj font;

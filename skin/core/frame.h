@@ -52,7 +52,7 @@ void layoutCaptionButtons(int registryIndex);
 // Draws icon and title. Inside a render `graphics` is the render's; outside,
 // the old title is wiped from captionCopy and the area goes to the back buffer
 // and the window. `text` null: the window's own text.
-void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, const char* text);
+void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, const std::wstring* text);
 
 // Draws caption button `button` in its normal/hover look at `alpha` (0-255),
 // or pressed. Outside a render the button rectangle goes onto the window.

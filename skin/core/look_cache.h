@@ -39,6 +39,11 @@ class LookKey {
     return *this;
   }
   LookKey& operator<<(const char* text) { return *this << std::string(text ? text : ""); }
+  LookKey& operator<<(const std::wstring& text) {
+    addRaw(static_cast<long long>(text.size()));
+    bytes_.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    return *this;
+  }
 
   bool operator==(const LookKey& other) const { return slot_ == other.slot_ && bytes_ == other.bytes_; }
   bool operator!=(const LookKey& other) const { return !(*this == other); }

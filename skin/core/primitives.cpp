@@ -344,7 +344,7 @@ void setBlurQuality(GraphicsObj& g) {
 
 }  // namespace
 
-void drawGlowText(GraphicsObj& graphics, const std::string& text, const Gdiplus::RectF& rect,
+void drawGlowText(GraphicsObj& graphics, const std::wstring& text, const Gdiplus::RectF& rect,
                   COLORREF textColour, COLORREF glowColour, const GlowTextOptions& options) {
   int w = static_cast<int>(rect.Width);
   int h = static_cast<int>(rect.Height);

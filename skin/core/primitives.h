@@ -104,8 +104,12 @@ struct GlowTextOptions {
   int formatFlags = 0;
   const StringFormatObj* format = nullptr;  // used instead of the three above
 };
-void drawGlowText(GraphicsObj& graphics, const std::string& text, const Gdiplus::RectF& rect,
+void drawGlowText(GraphicsObj& graphics, const std::wstring& text, const Gdiplus::RectF& rect,
                   COLORREF textColour, COLORREF glowColour, const GlowTextOptions& options = {});
+inline void drawGlowText(GraphicsObj& graphics, const std::string& text, const Gdiplus::RectF& rect,
+                         COLORREF textColour, COLORREF glowColour, const GlowTextOptions& options = {}) {
+  drawGlowText(graphics, widen(text), rect, textColour, glowColour, options);
+}
 
 // --- Font of a control (WM_GETFONT): family name, em size, GDI+ style;
 // ("宋体", 12, 0) without a font.

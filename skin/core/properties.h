@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "skin/core/subclass.h"
+
 namespace skin {
 
 namespace prop {
@@ -55,13 +57,12 @@ inline COLORREF propColour(HWND window, const char* name) {
 }
 
 // Pass on: the previous procedure, or the default one when none is recorded
-// (a message that outlives its record still gets an answer). A toolbar keeps
-// its previous procedure in prop::kToolbarProc.
+// (a message that outlives its record still gets an answer), in the character
+// set the window was subclassed in. A toolbar keeps its previous procedure in
+// prop::kToolbarProc.
 inline LRESULT passOnToPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                 const char* property = prop::kPreviousProc) {
-  auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, property));
-  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWindowProcA(previous, window, message, wParam, lParam);
+  return callProcedure(reinterpret_cast<WNDPROC>(GetPropA(window, property)), window, message, wParam, lParam);
 }
 
 }  // namespace skin

@@ -40,8 +40,7 @@ SkinRecord* recordOf(HWND window, int& index) {
 // to the default procedure when there is none.
 LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, prop::kPreviousProc));
-  if (previous && previous != &topLevelWindowProc) return CallWindowProcA(previous, window, message, wParam, lParam);
-  return DefWindowProcA(window, message, wParam, lParam);
+  return callProcedure(previous != &topLevelWindowProc ? previous : nullptr, window, message, wParam, lParam);
 }
 
 // --- Painting.
@@ -52,7 +51,7 @@ LRESULT onPaint(HWND window, int index, SkinRecord& record, WPARAM wParam, LPARA
   if (record.minimized) {
     record.needsFullRepaint = 0;
     EndPaint(window, &paint);
-    return DefWindowProcA(window, WM_PAINT, wParam, lParam);
+    return defaultProcedure(window, WM_PAINT, wParam, lParam);
   }
   // A window shown without WM_SHOWWINDOW (created visible) has no frame yet.
   if (record.needsFullRepaint || !record.frameCanvas) {
@@ -255,8 +254,7 @@ void teardownSkinnedWindow(HWND window) {
     // The previous procedure goes back first: removing the last subclassing
     // tooltip tool makes comctl32 put back the procedure it found, which would
     // otherwise be overwritten with its own, by then dead, subclass procedure.
-    LONG_PTR previous = reinterpret_cast<LONG_PTR>(GetPropA(window, prop::kPreviousProc));
-    if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, previous);
+    restoreProcedure(window, reinterpret_cast<WNDPROC>(GetPropA(window, prop::kPreviousProc)));
     if (record.tooltips) {
       int tools = static_cast<int>(SendMessageA(record.tooltips, TTM_GETTOOLCOUNT, 0, 0));
       for (int id = 1; id <= tools; ++id) {
@@ -346,8 +344,10 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
       onLeftButtonDoubleClick(index, record, lParam);
       break;
     case WM_SETTEXT:
-      if (record.showTitle && record.drawsCaption)
-        paintTitle(index, nullptr, false, reinterpret_cast<const char*>(lParam));
+      if (record.showTitle && record.drawsCaption) {
+        const std::wstring title = messageText(window, lParam);
+        paintTitle(index, nullptr, false, &title);
+      }
       break;
     case WM_DRAWITEM:
     case WM_CTLCOLOREDIT:
@@ -372,8 +372,8 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
       teardownSkinnedWindow(window);
       // Whatever procedure is in place now (the previous one, or the one that
       // comctl32 put back) sees the message.
-      WNDPROC current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
-      if (current && current != &topLevelWindowProc) return CallWindowProcA(current, window, message, wParam, lParam);
+      WNDPROC current = currentProcedure(window);
+      if (current && current != &topLevelWindowProc) return callProcedure(current, window, message, wParam, lParam);
       return passOn(window, message, wParam, lParam);
     }
     default:

@@ -12,13 +12,8 @@ namespace {
 // Number of successful GdiplusStartup calls not yet shut down.
 int gdiplusUsers = 0;
 
-// The text as UTF-16 and its length for GDI+ (lstrlenW of the converted text).
-struct WideText {
-  std::wstring text;
-  int length() const { return lstrlenW(text.c_str()); }
-};
-
-WideText wideText(const std::string& text) { return WideText{widen(text)}; }
+// The length GDI+ is given: up to the first NUL, as lstrlenW counts.
+int textLength(const std::wstring& text) { return lstrlenW(text.c_str()); }
 
 }  // namespace
 
@@ -450,8 +445,8 @@ bool PathObj::getBounds(gdip::RectF& bounds, const PenObj* pen) const {
 
 bool PathObj::addString(const std::string& text, const FontFamilyObj& family, int style, float emSize,
                         const gdip::RectF& layout, const StringFormatObj* format) {
-  WideText wide = wideText(text);
-  return statusOk(flat::GdipAddPathString(native_, wide.text.c_str(), wide.length(), family.native(), style,
+  std::wstring wide = skin::widen(text);
+  return statusOk(flat::GdipAddPathString(native_, wide.c_str(), textLength(wide), family.native(), style,
                                           emSize, &layout, format ? format->native() : nullptr));
 }
 
@@ -893,20 +888,18 @@ bool GraphicsObj::getDpi(float& dpiX, float& dpiY) const {
   return statusOk(flat::GdipGetDpiX(native_, &dpiX)) && statusOk(flat::GdipGetDpiY(native_, &dpiY));
 }
 
-bool GraphicsObj::drawString(const std::string& text, const FontObj& font, const gdip::RectF& layout,
+bool GraphicsObj::drawString(const std::wstring& text, const FontObj& font, const gdip::RectF& layout,
                              const StringFormatObj* format, const BrushObj& brush) {
-  WideText wide = wideText(text);
-  return statusOk(flat::GdipDrawString(native_, wide.text.c_str(), wide.length(), font.native(), &layout,
+  return statusOk(flat::GdipDrawString(native_, text.c_str(), textLength(text), font.native(), &layout,
                                        format ? format->native() : nullptr, brush.native()));
 }
 
-bool GraphicsObj::measureString(const std::string& text, const FontObj& font, const gdip::RectF& layout,
+bool GraphicsObj::measureString(const std::wstring& text, const FontObj& font, const gdip::RectF& layout,
                                 const StringFormatObj* format, gdip::RectF& bounds, int* codepointsFitted,
                                 int* linesFilled) {
-  WideText wide = wideText(text);
   INT fitted = 0, lines = 0;
   bounds = gdip::RectF();
-  bool ok = statusOk(flat::GdipMeasureString(native_, wide.text.c_str(), wide.length(), font.native(), &layout,
+  bool ok = statusOk(flat::GdipMeasureString(native_, text.c_str(), textLength(text), font.native(), &layout,
                                              format ? format->native() : nullptr, &bounds, &fitted, &lines));
   if (codepointsFitted) *codepointsFitted = fitted;
   if (linesFilled) *linesFilled = lines;

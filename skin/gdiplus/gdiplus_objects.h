@@ -6,7 +6,8 @@
 //   returns true exactly when it is Ok (0); nothing throws, failures are ignored;
 // - coordinates, sizes, widths and font sizes are floats (integer forms end in I);
 // - colours are GDI+ ARGB values (0xAARRGGBB);
-// - texts are ANSI (code page 936 here) and converted with MultiByteToWideChar;
+// - texts are UTF-16, or ANSI (code page 936 here) converted with
+//   MultiByteToWideChar;
 // - an object is empty (null handle) until a create call succeeds; destroying or
 //   disposing deletes the native object. Objects are move-only.
 #pragma once
@@ -714,12 +715,21 @@ class GraphicsObj : public detail::GdipObject<gdip::GpGraphics, detail::Graphics
     return statusOk(flat::GdipFillRegion(native_, brush.native(), region.native()));
   }
 
-  // Text (ANSI in, converted to UTF-16).
-  bool drawString(const std::string& text, const FontObj& font, const gdip::RectF& layout,
+  // Text: UTF-16 as it is, ANSI converted to UTF-16.
+  bool drawString(const std::wstring& text, const FontObj& font, const gdip::RectF& layout,
                   const StringFormatObj* format, const BrushObj& brush);
-  bool measureString(const std::string& text, const FontObj& font, const gdip::RectF& layout,
+  bool drawString(const std::string& text, const FontObj& font, const gdip::RectF& layout,
+                  const StringFormatObj* format, const BrushObj& brush) {
+    return drawString(widen(text), font, layout, format, brush);
+  }
+  bool measureString(const std::wstring& text, const FontObj& font, const gdip::RectF& layout,
                      const StringFormatObj* format, gdip::RectF& bounds,
                      int* codepointsFitted = nullptr, int* linesFilled = nullptr);
+  bool measureString(const std::string& text, const FontObj& font, const gdip::RectF& layout,
+                     const StringFormatObj* format, gdip::RectF& bounds,
+                     int* codepointsFitted = nullptr, int* linesFilled = nullptr) {
+    return measureString(widen(text), font, layout, format, bounds, codepointsFitted, linesFilled);
+  }
   bool drawDriverString(const UINT16* glyphs, int count, const FontObj& font, const BrushObj& brush,
                         const gdip::PointF* positions, int flags);
 

@@ -202,7 +202,8 @@ TEST(FrameIdentity, RendersMatchTheRecordedChecksums) {
       skin::paintCaptionButton(index, steps[i][0], nullptr, false, false, steps[i][1]);
       shots[4 + i] = shoot(record);
     }
-    skin::paintTitle(index, nullptr, false, "Another title");
+    const std::wstring retitle = L"Another title";
+    skin::paintTitle(index, nullptr, false, &retitle);
     shots[8] = shoot(record);
 
     if (print) {
