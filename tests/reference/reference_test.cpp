@@ -169,9 +169,36 @@ void maskTextDependentAreas(const Gallery& gallery, const RECT& area, Tolerance&
   for (HWND window : gallery.windows()) EnumChildWindows(window, maskTextDependentControl, reinterpret_cast<LPARAM>(&context));
 }
 
+// Wine's IP-address control, under Wine's own light theme, draws its separator
+// glyphs in a text colour it never sets (an unread theme colour): black or a
+// stray colour, depending on what the call that paints it left behind. The
+// gaps between its fields are left out of the comparison on every build.
+BOOL CALLBACK maskAddressSeparators(HWND control, LPARAM context) {
+  char name[32] = {};
+  GetClassNameA(control, name, sizeof name);
+  if (lstrcmpiA(name, "SysIPAddress32") != 0 || !IsWindowVisible(control)) return TRUE;
+  auto* mask = reinterpret_cast<MaskContext*>(context);
+  RECT outer = {};
+  GetWindowRect(control, &outer);
+  const int width = mask->area.right - mask->area.left, height = mask->area.bottom - mask->area.top;
+  HWND field = FindWindowExA(control, nullptr, "Edit", nullptr);
+  for (HWND next = field ? FindWindowExA(control, field, "Edit", nullptr) : nullptr; next;
+       field = next, next = FindWindowExA(control, next, "Edit", nullptr)) {
+    RECT left = {}, right = {};
+    GetWindowRect(field, &left);
+    GetWindowRect(next, &right);
+    for (int y = std::max<int>(0, outer.top - mask->area.top); y < std::min<int>(height, outer.bottom - mask->area.top); ++y)
+      for (int x = std::max<int>(0, left.right - mask->area.left); x < std::min<int>(width, right.left - mask->area.left); ++x)
+        (*mask->tolerance)[static_cast<size_t>(y) * width + x] = 255;
+  }
+  return TRUE;
+}
+
 Tolerance toleranceFor(const Gallery& gallery, const RECT& area) {
   Tolerance tolerance = fadeBandTolerance(gallery, area);
   maskTextDependentAreas(gallery, area, tolerance);
+  MaskContext context{&tolerance, area};
+  for (HWND window : gallery.windows()) EnumChildWindows(window, maskAddressSeparators, reinterpret_cast<LPARAM>(&context));
   return tolerance;
 }
 
