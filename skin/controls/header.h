@@ -25,7 +25,6 @@ struct HeaderRecord {
   std::string fontName;
   int fontStyle = 0;
   int fontSize = 0;
-  HIMAGELIST imageList = nullptr;  // the header's own (not owned)
 };
 
 // Skins the header children and the list-view headers of `parent`.
