@@ -67,6 +67,9 @@ LRESULT CALLBACK ContainerWindowProc(HWND window, UINT message, WPARAM wParam, L
   if (!record) return passOnToPrevious(window, message, wParam, lParam);
   switch (message) {
     case WM_SIZE:
+      // The children are clamped to this size when the toolbar renders.
+      record->width = LOWORD(lParam);
+      record->height = HIWORD(lParam);
       record->dirty = 1;
       break;
     case WM_ERASEBKGND:

@@ -480,10 +480,13 @@ bool editParentRelay(UINT message, WPARAM wParam, LPARAM, HWND sender, LRESULT& 
 }
 
 void renumberTransparentChildren(SkinRecord& skin, int owner) {
-  forEachChildOfClass(skin.hwnd, nullptr, [owner](HWND child) {
+  auto renumber = [owner](HWND child) {
     if (currentProcedure(child) == transparentProc)
       setPropInt(child, prop::kOwnerIndex, owner);
-  });
+  };
+  // The window's own, and those of its toolbar containers.
+  forEachChildOfClass(skin.hwnd, nullptr, renumber);
+  for (const ContainerRecord& container : skin.containerRecords) forEachChildOfClass(container.hwnd, nullptr, renumber);
 }
 
 bool seeThroughParentRelay(UINT message, WPARAM wParam, LPARAM, HWND sender, LRESULT& result) {

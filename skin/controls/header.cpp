@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "skin/controls/image_list_look.h"
 #include "skin/core/control_kit.h"
@@ -122,6 +123,16 @@ HeaderItem readItem(HWND header, int item) {
   result.format = data.fmt;
   result.image = data.iImage;
   return result;
+}
+
+// The 1-based number of the item shown rightmost (columns may be reordered).
+int lastOnScreen(HWND header, int count) {
+  if (count < 1) return 0;
+  std::vector<int> order(static_cast<std::size_t>(count), 0);
+  if (!SendMessageA(header, HDM_GETORDERARRAY, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(order.data())))
+    return count;
+  int last = order.back() + 1;
+  return last >= 1 && last <= count ? last : count;
 }
 
 // The list view's client right edge when the header belongs to one, else -1.
@@ -290,19 +301,12 @@ void onMouseLeave(HWND window) {
   paintStored(window);
 }
 
-// The image list belongs to the host, which set it and destroys it; the
-// record only forgets it.
-void onNcDestroy(HWND window) {
-  if (HeaderRecord* record = headerRecordOf(window)) record->imageList = nullptr;
-}
-
 // Records and subclasses one header. Its font is read now: a list view's
 // header has the list view's, a stand-alone header its own ("宋体" 12 without one).
 void skinHeader(int skinIndex, HWND header) {
   ControlFont font = captureControlFont(header);
   subclassControl(skinIndex, header, &SkinRecord::headerRecords, HeaderWindowProc, [&](HeaderRecord& record) {
     record.buttons = (GetWindowLongPtrA(header, GWL_STYLE) & HDS_BUTTONS) ? 1 : 0;
-    record.imageList = reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0));
     record.fontName = std::move(font.name);
     record.fontStyle = font.style;
     record.fontSize = font.size;
@@ -346,7 +350,9 @@ void PaintHeader(int skinIndex, int headerIndex, HDC dc) {
   // item under the mouse is not hot then.
   state.hotItem = !record->hot ? 0 : record->pressed ? record->paintedHotItem : record->hotItem;
   state.pressedItem = record->pressedItem;
-  state.imageList = record->imageList;
+  // The image list is the program's, and it may set another and destroy the
+  // old one at any time: it is asked for on every paint.
+  state.imageList = reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0));
   state.margin = static_cast<int>(SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0));
   state.fontName = record->fontName;
   state.fontSize = record->fontSize;
@@ -360,7 +366,8 @@ void PaintHeader(int skinIndex, int headerIndex, HDC dc) {
     dc = own.get();
   }
   if (!dc) return;
-  for (int item = 1; item <= count; ++item) paintItem(header, state, measure, item, item == count, listRight, dc);
+  int last = lastOnScreen(header, count);
+  for (int item = 1; item <= count; ++item) paintItem(header, state, measure, item, item == last, listRight, dc);
   copyToBackBuffer(header, dc, false, false);
 }
 
@@ -374,9 +381,6 @@ LRESULT CALLBACK HeaderWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
       return 1;
-    case WM_NCDESTROY:
-      onNcDestroy(window);
-      break;
     case WM_MOUSEMOVE:
       onMouseMove(window, lParam);
       break;

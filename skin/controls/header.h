@@ -1,8 +1,8 @@
 // Header controls, stand-alone and those of list views: each item drawn over
 // what lies behind it with a white ground and an accent gradient, a hot and a
 // pressed shade (button-style headers only), a shaded divider, its image-list
-// icon and its text with ellipsis. A list view's last item reaches the list
-// view's right edge.
+// icon and its text with ellipsis. A list view's item shown last (by position,
+// columns may be reordered) reaches the list view's right edge.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +25,6 @@ struct HeaderRecord {
   std::string fontName;
   int fontStyle = 0;
   int fontSize = 0;
-  HIMAGELIST imageList = nullptr;  // the header's own (not owned)
 };
 
 // Skins the header children and the list-view headers of `parent`.

@@ -332,8 +332,10 @@ bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT
   std::memcpy(&item, reinterpret_cast<const void*>(lParam), sizeof(item));
   const ButtonRecord* button = recordAt(owner, index, &SkinRecord::buttons);
   if (button && button->hwnd != sender) button = nullptr;
-  if (item.CtlType == ODT_BUTTON && button && button->kind == kPushButton)
-    paintPushButton(item.hwndItem, item.hDC, item.itemState, item.rcItem);
+  // Anything else owner-drawn (a list, a combo box, a list view, a static)
+  // is the program's to draw: the request goes on to it.
+  if (item.CtlType != ODT_BUTTON || !button || button->kind != kPushButton) return false;
+  paintPushButton(item.hwndItem, item.hDC, item.itemState, item.rcItem);
   result = 1;
   return true;
 }

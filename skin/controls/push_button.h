@@ -46,7 +46,7 @@ bool isSkinnablePushButton(LONG_PTR style);
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The parent's owner-draw requests (WM_DRAWITEM): a skinned push button is
-// painted; any item of a skinned control is answered 1 and not passed on.
+// painted and answered 1; every other item goes on to the program.
 bool buttonParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LRESULT& result);
 
 // The record of a skinned button ("Hw_FuID", "Hw_lbID"), or null.

@@ -490,6 +490,8 @@ LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   if (!record) return passOn(window, message, wParam, lParam);
   switch (message) {
     case WM_MOVE:
+      // What lies behind it changed: rendered again, not shown from the back buffer.
+      record->dirty = 1;
       if (transparentControls) InvalidateRect(window, nullptr, FALSE);
       break;
     case WM_SIZE:

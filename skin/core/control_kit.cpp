@@ -147,7 +147,7 @@ void renumberUpDowns(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinR
 void renumberHeaders(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::headerRecords, owner); }
 
 const ControlKind kKinds[] = {
-    // Owner-draw requests of any skinned control are answered (a push button is painted).
+    // Owner-draw requests of skinned push buttons are answered with their painting.
     {"push buttons", applyPushButtons, renumberButtons, nullptr, buttonParentRelay, nullptr},
     {"check boxes and radio buttons", applyCheckButtons, nullptr, nullptr, nullptr, nullptr},
     {"edit boxes and combo boxes", applyEdits, renumberEdits, kEditClasses, editParentRelay, nullptr},

@@ -41,6 +41,9 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
       ++hostLog.commands;
       return 0;
+    case WM_DRAWITEM:
+      ++hostLog.drawItems;
+      return TRUE;
     case kPing:
       return kPingAnswer;
     default:

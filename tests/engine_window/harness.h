@@ -24,6 +24,7 @@ struct HostLog {
   int moveLoops = 0;                // WM_NCLBUTTONDOWN with HTCAPTION (swallowed)
   int ncDestroys = 0;
   int commands = 0;  // WM_COMMAND
+  int drawItems = 0;  // WM_DRAWITEM (answered 1, as a program that draws its items does)
 };
 extern HostLog hostLog;
 

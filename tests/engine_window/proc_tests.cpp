@@ -290,7 +290,9 @@ TEST(ChildControls, WithoutSeeThroughControlsColourRequestsArePassedOn) {
   ReleaseDC(label, dc);
 }
 
-TEST(ChildControls, OwnerDrawOfSkinnedControlsIsAnsweredAndNotPassedOn) {
+// An owner-drawn control that is not a skinned push button is the host's to
+// draw, whether it carries the engine's properties or not.
+TEST(ChildControls, OwnerDrawOfControlsTheEngineDoesNotDrawReachesTheHost) {
   HWND item = nullptr;
   WindowSetup setup;
   setup.children = [&item](HWND parent) {
@@ -304,10 +306,13 @@ TEST(ChildControls, OwnerDrawOfSkinnedControlsIsAnsweredAndNotPassedOn) {
   draw.hwndItem = item;
   draw.hDC = GetDC(item);
   draw.rcItem = {0, 0, 80, 20};
-  EXPECT_EQ(SendMessageA(window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)), 0) << "not skinned: passed on";
+  hostLog = HostLog{};
+  EXPECT_EQ(SendMessageA(window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)), 1) << "not skinned: passed on";
+  EXPECT_EQ(hostLog.drawItems, 1);
   SetPropA(item, "Hw_FuID", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(window.index())));
   SetPropA(item, "Hw_lbID", reinterpret_cast<HANDLE>(1));
   EXPECT_EQ(SendMessageA(window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)), 1);
+  EXPECT_EQ(hostLog.drawItems, 2) << "with the engine's properties: passed on too";
   ReleaseDC(item, draw.hDC);
   hostLog = HostLog{};
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), reinterpret_cast<LPARAM>(item));

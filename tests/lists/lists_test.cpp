@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ class EngineEnvironment : public testing::Environment {
   void SetUp() override {
     startEngine();
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_INTERNET_CLASSES |
-                                                   ICC_DATE_CLASSES};
+                                                   ICC_DATE_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&init);
   }
 };
@@ -774,6 +776,150 @@ TEST(Registries, DestroyedListTakesItsScrollBarsAlong) {
   EXPECT_FALSE(IsWindow(record.vScrollOverlay));
   EXPECT_FALSE(IsWindow(record.hScrollOverlay));
 }
+
+// ============================================================================
+// Lists and statics the host draws itself.
+
+constexpr COLORREF kRowColour = RGB(30, 200, 60);
+constexpr COLORREF kStaticColour = RGB(220, 40, 40);
+constexpr int kRowHeight = 20;
+
+enum OwnerDrawnId { kFixedList = 1, kVariableList = 2, kOwnerStatic = 3, kToolbarList = 4, kPushButton = 5 };
+
+// What the host heard of its owner-drawn controls, by control id.
+struct OwnerDrawLog {
+  std::map<UINT, std::set<UINT>> drawnItems;
+  std::map<UINT, int> draws;
+  std::map<UINT, int> measures;
+  int buttonDraws = 0;
+};
+OwnerDrawLog ownerDrawLog;
+
+// A host that draws its owner-drawn rows in one colour and its static in another.
+LRESULT CALLBACK ownerDrawHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MEASUREITEM) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    ++ownerDrawLog.measures[item->CtlID];
+    item->itemHeight = kRowHeight;
+    return TRUE;
+  }
+  if (message == WM_DRAWITEM) {
+    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    if (item->CtlType == ODT_BUTTON) ++ownerDrawLog.buttonDraws;
+    ++ownerDrawLog.draws[item->CtlID];
+    if (item->CtlType == ODT_LISTBOX && item->itemID == static_cast<UINT>(-1)) return TRUE;
+    if (item->CtlType == ODT_LISTBOX) ownerDrawLog.drawnItems[item->CtlID].insert(item->itemID);
+    HBRUSH brush = CreateSolidBrush(item->CtlType == ODT_STATIC ? kStaticColour : kRowColour);
+    FillRect(item->hDC, &item->rcItem, brush);
+    DeleteObject(brush);
+    return TRUE;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const char* ownerDrawHostClass() {
+  static const char* const name = [] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ownerDrawHostProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CwOwnerDrawHost";
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    RegisterClassA(&wc);
+    return "CwOwnerDrawHost";
+  }();
+  return name;
+}
+
+// One run of the owner-drawing host, plain or skinned; `check` looks at it
+// while it is shown.
+void runOwnerDrawHost(bool skinned, std::optional<int> controlAlpha,
+                      const std::function<void(HWND, HWND, HWND)>& check) {
+  ownerDrawLog = OwnerDrawLog();
+  setControlOptions(true, controlAlpha);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HWND window = CreateWindowExA(0, ownerDrawHostClass(), "owner draw", WS_POPUP, 0, 0, 760, 560, nullptr, nullptr,
+                                instance, nullptr);
+  auto add = [&](HWND parent, const char* cls, DWORD style, DWORD exStyle, int id, int x, int y, int w, int h) {
+    return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  };
+  auto fill = [](HWND list, int rows) {
+    for (int i = 1; i <= rows; ++i)
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("row " + std::to_string(i)).c_str()));
+  };
+  HWND fixed =
+      add(window, "ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, WS_EX_CLIENTEDGE, kFixedList, 40, 40, 200, 120);
+  fill(fixed, 3);
+  HWND variable = add(window, "ListBox", LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, WS_EX_CLIENTEDGE, kVariableList, 280,
+                      40, 200, 120);
+  HWND picture = add(window, "Static", SS_OWNERDRAW, WS_EX_TRANSPARENT, kOwnerStatic, 520, 40, 120, 60);
+  add(window, "Button", BS_PUSHBUTTON, 0, kPushButton, 520, 120, 100, 28);
+  const DWORD toolbarStyle = CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN | TBSTYLE_FLAT;
+  HWND toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | toolbarStyle, 40, 220, 600, 140,
+                                 window, nullptr, instance, nullptr);
+  SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  HWND onToolbar =
+      add(toolbar, "ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, WS_EX_CLIENTEDGE, kToolbarList, 200, 10, 200, 100);
+  fill(onToolbar, 2);
+  if (skinned) {
+    SkinOptions options;
+    options.backgroundColour = kBackground;
+    options.backgroundAlpha = 255;
+    applySkin(window, options);
+  }
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  SetForegroundWindow(window);
+  pumpFor(300);
+  // Rows added now are measured one by one, through whatever procedure the window has.
+  fill(variable, 3);
+  InvalidateRect(variable, nullptr, TRUE);
+  UpdateWindow(variable);
+  pump();
+  check(window, fixed, picture);
+  DestroyWindow(window);
+  pump();
+  setControlOptions(true, 160);
+}
+
+class OwnerDrawn : public testing::TestWithParam<std::optional<int>> {};
+
+// The host draws its owner-drawn list boxes (on the window and on a toolbar)
+// and its owner-drawn static as it does without the skin, and what it draws
+// shows; the engine's own push button stays the engine's to draw.
+TEST_P(OwnerDrawn, HostDrawsItsRowsAndStaticAsWithoutTheSkin) {
+  parkCursor();
+  OwnerDrawLog plain;
+  runOwnerDrawHost(false, GetParam(), [&](HWND, HWND, HWND) { plain = ownerDrawLog; });
+  ASSERT_EQ(plain.drawnItems[kFixedList], (std::set<UINT>{0, 1, 2}));
+  ASSERT_EQ(plain.drawnItems[kVariableList], (std::set<UINT>{0, 1, 2}));
+  ASSERT_EQ(plain.drawnItems[kToolbarList], (std::set<UINT>{0, 1}));
+  ASSERT_GE(plain.draws[kOwnerStatic], 1);
+
+  runOwnerDrawHost(true, GetParam(), [&](HWND window, HWND fixed, HWND picture) {
+    EXPECT_TRUE(waitFor([&] {
+      Snapshot shot(window);
+      for (int row = 0; row < 3; ++row)
+        if (!closeTo(shot.client(fixed, 100, row * kRowHeight + kRowHeight / 2), kRowColour, 4)) return false;
+      return closeTo(shot.client(picture, 60, 30), kStaticColour, 4);
+    })) << "row " << hex(Snapshot(window).client(fixed, 100, kRowHeight / 2)) << ", static "
+        << hex(Snapshot(window).client(picture, 60, 30));
+  });
+  const OwnerDrawLog& skinned = ownerDrawLog;
+  for (int id : {kFixedList, kVariableList, kToolbarList})
+    EXPECT_EQ(skinned.drawnItems.count(id) ? skinned.drawnItems.at(id) : std::set<UINT>(), plain.drawnItems[id])
+        << "list " << id;
+  EXPECT_GE(skinned.draws.count(kOwnerStatic) ? skinned.draws.at(kOwnerStatic) : 0, 1) << "the static";
+  for (int id : {kFixedList, kVariableList, kToolbarList})
+    EXPECT_EQ(skinned.measures.count(id) ? skinned.measures.at(id) : 0, plain.measures[id]) << "measured, list " << id;
+  EXPECT_EQ(plain.buttonDraws, 0);
+  EXPECT_EQ(skinned.buttonDraws, 0) << "the skinned push button was handed to the host";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OwnerDrawn, testing::Values(std::optional<int>(160), std::optional<int>()),
+                         [](const testing::TestParamInfo<std::optional<int>>& info) {
+                           return info.param ? "seeThrough" : "opaque";
+                         });
 
 // ============================================================================
 // Robustness: random messages to each kind.

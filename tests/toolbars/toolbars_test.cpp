@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "skin/controls/container.h"
+#include "skin/controls/edit.h"
 #include "skin/controls/toolbar.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
@@ -402,6 +403,33 @@ TEST(Buttons, StyleWithExtraBitShowsTextButNoIcon) {
   }
 }
 
+// A toolbar the program moves is rendered again at its new place, also while
+// its window is not the active one.
+TEST(Rendering, MovedToolbarIsRenderedAtItsNewPlace) {
+  for (std::optional<int> alpha : {std::optional<int>(160), std::optional<int>()}) {
+    SCOPED_TRACE(alpha ? "see-through controls" : "opaque controls");
+    Host host(alpha);
+    HWND toolbar = addToolbar(host.window(), 0, {{kRedSquare, kOn, BTNS_BUTTON, "One"}}, 20, 80);
+    host.skin();
+    ASSERT_GT(ClientShot(toolbar).count(itemRect(toolbar, 0), isRed), 200);
+    HWND other = CreateWindowExA(0, hostClass(), "other", WS_POPUP | WS_VISIBLE, 700, 500, 100, 100, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(waitFor([&] { return host.record().active == 0; }));
+    // Rendered as it stands: nothing waits for a new render.
+    InvalidateRect(toolbar, nullptr, FALSE);
+    UpdateWindow(toolbar);
+    ASSERT_EQ(toolbarRecordOf(toolbar)->dirty, 0);
+    SetWindowPos(toolbar, nullptr, 20, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(waitFor([&] {
+      return ClientShot(toolbar).count(itemRect(toolbar, 0), isRed) > 200 && host.rendered();
+    })) << "the button is not shown at the new place";
+    EXPECT_GT(ClientShot(toolbar).count(itemRect(toolbar, 0), isRed), 200);
+    DestroyWindow(other);
+    pump();
+  }
+}
+
 // A new image list replaces the one taken when the skin was applied (the
 // program may destroy the old one).
 TEST(Buttons, NewImageListIsDrawnOnceSet) {
@@ -610,6 +638,70 @@ TEST(Containers, RenumberedWhenOneInTheMiddleGoesAndWhenAWindowGoes) {
   EXPECT_NE(toolbarRecordOf(other), nullptr);
   SendMessageA(other, WM_SIZE, 0, 0);
   EXPECT_EQ(second.record().containerRecords[1].dirty, 1) << "the container no longer finds its record";
+}
+
+// A see-through child of a toolbar follows its window's new registry index
+// as the window's own see-through children do.
+TEST(Containers, SeeThroughChildrenRenumberedWhenAWindowGoes) {
+  Host first;
+  Host second;
+  HWND other = addToolbar(second.window(), 0, {{kRedSquare, kOn, BTNS_BUTTON, "One"}}, 20, 40);
+  HWND onToolbar = CreateWindowExA(WS_EX_TRANSPARENT, "Static", "label", WS_CHILD | WS_VISIBLE, 200, 6, 80, 20, other,
+                                   nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND onWindow = CreateWindowExA(WS_EX_TRANSPARENT, "Static", "label", WS_CHILD | WS_VISIBLE, 20, 200, 80, 20,
+                                  second.window(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  first.skin();
+  second.skin();
+  ASSERT_GE(second.record().containerRecords.find(other), 1);
+  for (HWND label : {onToolbar, onWindow}) {
+    ASSERT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(label, GWLP_WNDPROC)), &transparentProc);
+    ASSERT_EQ(reinterpret_cast<INT_PTR>(GetPropA(label, "Hw_FuID")), 2);
+  }
+  DestroyWindow(first.window());
+  pump();
+  ASSERT_EQ(second.index(), 1);
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(onWindow, "Hw_FuID")), 1);
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(onToolbar, "Hw_FuID")), 1) << "the toolbar's child kept the old index";
+}
+
+// A red window of its own, which the skin leaves alone.
+const char* redChildClass() {
+  static const char* const name = [] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CwRedChild";
+    wc.hbrBackground = CreateSolidBrush(kRed);
+    RegisterClassA(&wc);
+    return "CwRedChild";
+  }();
+  return name;
+}
+
+// The container's recorded size follows the toolbar: a child that the grown
+// toolbar uncovers is left out of the toolbar's renders.
+TEST(Containers, RecordedSizeFollowsTheToolbar) {
+  Host host;
+  HWND holder = addToolbar(host.window(), 0, {{kGreenSquare, kOn, BTNS_BUTTON, "One"}}, 20, 120);
+  HWND red = child(holder, redChildClass(), "", 0, 100, 8, 120, 40);
+  SetWindowPos(holder, nullptr, 0, 0, 150, 64, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  host.skin();
+  int container = host.record().containerRecords.find(holder);
+  ASSERT_GE(container, 1);
+  ASSERT_EQ(host.record().containerRecords[container].width, 150);
+  SetWindowPos(holder, nullptr, 0, 0, 400, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(waitFor([&] { return host.rendered(); }));
+  RECT client = {};
+  GetClientRect(holder, &client);
+  EXPECT_EQ(host.record().containerRecords[container].width, client.right);
+  EXPECT_EQ(host.record().containerRecords[container].height, client.bottom);
+  // A render of the toolbar alone (as for a hot button): the child is not
+  // painted again afterwards.
+  SendMessageA(holder, WM_MOUSEMOVE, 0, MAKELPARAM(550, 60));
+  RedrawWindow(holder, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  ASSERT_EQ(toolbarRecordOf(holder)->dirty, 0);
+  ClientShot shot(red);
+  EXPECT_EQ(shot.count(RECT{0, 0, 120, 40}, isRed), 120 * 40) << "the toolbar drew over its child";
 }
 
 class DroppedList : public testing::TestWithParam<bool> {};

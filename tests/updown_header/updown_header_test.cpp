@@ -593,10 +593,46 @@ TEST(ListViewHeader, LastItemReachesTheListViewsRightEdge) {
     EXPECT_TRUE(closeTo(at(x), at(150), 3)) << "x " << x << ": " << hex(at(x)) << " against " << hex(at(150));
 }
 
+// Columns put in another order: the item stretched to the list view's edge is
+// the last one on screen, and the first item keeps its place and its text.
+TEST(ListViewHeader, ReorderedColumnsStretchTheLastOnScreen) {
+  parkCursor();
+  Host host;
+  HWND list = addReportList(host, 40, 60, 400, 200, {120, 90});
+  int order[2] = {1, 0};
+  SendMessageA(list, LVM_SETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order));
+  host.skin();
+  HWND header = listHeader(list);
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(headerOf(header), nullptr);
+  RECT first = {}, second = {};
+  SendMessageA(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  ASSERT_EQ(second.left, 0);
+  ASSERT_EQ(first.left, 90);
+  int h = heightOf(header);
+  auto at = [&](int x) { return Snapshot(host.window()).in(header, x, h - 3); };
+  ASSERT_TRUE(waitFor([&] { return closeTo(at(150), at(50), 3); }));
+  // "Column 1" shows in its own item, right of the second column's divider.
+  auto textPixels = [&] {
+    Snapshot shot(host.window());
+    int dark = 0;
+    for (int y = 2; y < h - 2; ++y)
+      for (int x = first.left + 2; x < first.right - 2; ++x)
+        if (brightness(shot.in(header, x, y)) < 300) ++dark;
+    return dark;
+  };
+  EXPECT_TRUE(waitFor([&] { return textPixels() > 20; })) << "the first column's text is covered: " << textPixels();
+  RECT client = {};
+  GetClientRect(list, &client);
+  for (int x : {230, 300, static_cast<int>(client.right) - 2})
+    EXPECT_TRUE(closeTo(at(x), at(150), 3)) << "x " << x << ": " << hex(at(x)) << " against " << hex(at(150));
+}
+
 // --- Icons.
 
-// A 16 x 16 image list holding one opaque red picture.
-HIMAGELIST redImageList() {
+// A 16 x 16 image list holding one opaque picture of `pixel` (0xAARRGGBB).
+HIMAGELIST solidImageList(DWORD pixel) {
   HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -606,11 +642,14 @@ HIMAGELIST redImageList() {
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  for (int i = 0; i < 256; ++i) static_cast<DWORD*>(bits)[i] = 0xFFFF0000;
+  for (int i = 0; i < 256; ++i) static_cast<DWORD*>(bits)[i] = pixel;
   ImageList_Add(list, bitmap, nullptr);
   DeleteObject(bitmap);
   return list;
 }
+
+// A 16 x 16 image list holding one opaque red picture.
+HIMAGELIST redImageList() { return solidImageList(0xFFFF0000); }
 
 struct IconCase {
   const char* name;
@@ -670,6 +709,44 @@ INSTANTIATE_TEST_SUITE_P(
         IconCase{"centre, fits", HDF_CENTER, 200, "ab", [](int w, int tw, int m) { return (w - 16 - m - tw) / 2; }},
         IconCase{"centre, too long", HDF_CENTER, 60, "a caption far too long", [](int, int, int m) { return m; }}),
     [](const testing::TestParamInfo<IconCase>& info) { return std::to_string(info.index); });
+
+bool isBlue(COLORREF c) { return channel(c, 16) > 200 && channel(c, 0) < 60 && channel(c, 8) < 60; }
+
+// The program gives the header a new image list after the skin was applied
+// and destroys the old one: the new picture is drawn.
+TEST(HeaderIcon, NewImageListIsDrawnOnceSet) {
+  parkCursor();
+  HIMAGELIST red = redImageList();
+  HIMAGELIST blue = solidImageList(0xFF0000FF);
+  {
+    Host host;
+    HWND header = host.add(WC_HEADERA, HDS_BUTTONS, 40, 60, 300, 24);
+    SendMessageA(header, HDM_SETIMAGELIST, HDSIL_NORMAL, reinterpret_cast<LPARAM>(red));
+    HDITEMA item = {};
+    item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT | HDI_IMAGE;
+    item.pszText = const_cast<char*>("ab");
+    item.cxy = 200;
+    item.fmt = HDF_STRING | HDF_IMAGE | HDF_LEFT;
+    item.iImage = 0;
+    SendMessageA(header, HDM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    host.skin();
+    int x = static_cast<int>(SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0)) + 8;
+    int y = 12;
+    ASSERT_TRUE(waitFor([&] { return isRed(Snapshot(host.window()).in(header, x, y)); }))
+        << hex(Snapshot(host.window()).in(header, x, y));
+    SendMessageA(header, HDM_SETIMAGELIST, HDSIL_NORMAL, reinterpret_cast<LPARAM>(blue));
+    EXPECT_TRUE(ImageList_Destroy(red));
+    InvalidateRect(header, nullptr, TRUE);
+    EXPECT_TRUE(waitFor([&] { return isBlue(Snapshot(host.window()).in(header, x, y)); }))
+        << "not the new picture: " << hex(Snapshot(host.window()).in(header, x, y));
+    // A hover repaint draws it too (its kept look follows the list).
+    moveOver(header, 150, 12);
+    ASSERT_TRUE(waitFor([&] { return headerOf(header) && headerOf(header)->paintedHotItem == 1; }));
+    EXPECT_TRUE(isBlue(Snapshot(host.window()).in(header, x, y)));
+    parkCursor();
+  }
+  EXPECT_TRUE(ImageList_Destroy(blue));
+}
 
 // ============================================================================
 // What is skinned.
