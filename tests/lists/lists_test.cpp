@@ -182,11 +182,13 @@ HWND comboList(HWND combo) {
 }
 
 // Moves the real cursor over a control and waits until it took the list hover
-// and all the move caused has happened.
+// (moveUntil) and all the move caused has happened.
 bool hover(HWND control, int dx = 6) {
   RECT r = windowRect(control);
-  moveAndSettle(r.left + dx, (r.top + r.bottom) / 2);
-  return waitFor([&] { return listRecordOf(control) && listRecordOf(control)->hot; });
+  bool hot = testsupport::moveUntil(r.left + dx, (r.top + r.bottom) / 2,
+                                    [&] { return listRecordOf(control) && listRecordOf(control)->hot; });
+  settle();
+  return hot;
 }
 
 // The list kinds, each made in a host window.
@@ -404,10 +406,12 @@ TEST(HoverFrame, PaintedOncePerEntry) {
   // made again.
   auto markSurvivesMovesInside = [&] {
     for (int round = 0; round < 3; ++round) {
-      if (!moveAndSettle(r.left + 20, r.top + 40) || !listRecordOf(list)->hot) continue;
+      if (!moveAndSettle(r.left + 20, r.top + 40) || !testsupport::movesOnlyWithin(r) || !listRecordOf(list)->hot)
+        continue;
       markFrame(list);
       bool clean = true;
-      for (int i = 0; i < 6; ++i) clean = moveAndSettle(r.left + 30 + 7 * i, r.top + 40 + 5 * i) && clean;
+      for (int i = 0; i < 6; ++i)
+        clean = moveAndSettle(r.left + 30 + 7 * i, r.top + 40 + 5 * i) && testsupport::movesOnlyWithin(r) && clean;
       if (!clean) continue;
       return markShows(host.window(), list);
     }

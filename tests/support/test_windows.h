@@ -103,13 +103,14 @@ inline int mouseMessages(UINT message, HWND window = nullptr) {
   return n;
 }
 
-// Whether every mouse move taken since the record began was at `at` (a pixel
-// of rounding either way). Under Wine the pointer event of an earlier move
-// now and then arrives late, after a newer move: the cursor jumps back
-// for a moment, and what the windows did then was not the newer move's doing.
-inline bool movesOnlyAt(POINT at) {
+// Whether every mouse move taken since the record began lay inside `area`
+// (screen coordinates). Under Wine every move of the cursor also warps the X
+// pointer, and the X server's report of that comes back as a move of its own,
+// now and then after newer moves: the cursor jumps back for a moment, and
+// what the windows did then was not the newer moves' doing.
+inline bool movesOnlyWithin(const RECT& area) {
   for (const MouseMessage& m : mouseLog())
-    if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && !closeBy(m.at, at)) return false;
+    if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && !PtInRect(&area, m.at)) return false;
   return true;
 }
 
@@ -147,20 +148,33 @@ inline bool moveArrived(POINT at) {
 }
 
 // Makes a move of the cursor to `at` with `send` and pumps until it has
-// arrived (moveArrived) and everything it caused has happened (settle). True
-// when no move elsewhere was taken meanwhile (see movesOnlyAt); the record of
-// mouse messages starts with this move.
+// arrived (moveArrived) and everything it caused has happened (settle);
+// whether it arrived. The record of mouse messages starts with this move (see
+// movesOnlyWithin).
 inline bool settleMove(POINT at, const std::function<void()>& send, DWORD ms = 3000) {
   clearMouseLog();
   send();
   bool arrived = waitFor([&] { return moveArrived(at); }, ms);
   settle();
-  return arrived && movesOnlyAt(at);
+  return arrived;
 }
 
 // Moves the real cursor to (x, y) (moveCursorTo) with settleMove.
 inline bool moveAndSettle(int x, int y, DWORD ms = 3000) {
   return settleMove(POINT{x, y}, [&] { moveCursorTo(x, y); }, ms);
+}
+
+// Moves the real cursor to (x, y) and waits until `reached` holds. When it
+// does not, a late report of an earlier move may have undone this one (see
+// movesOnlyWithin): the move is made again, a pixel aside, at most
+// `attempts` times in all.
+inline bool moveUntil(int x, int y, const std::function<bool()>& reached, int attempts = 3, DWORD ms = 2000) {
+  static const int aside[] = {0, 1, -1};
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    moveAndSettle(x + aside[attempt % 3], y);
+    if (waitFor(reached, ms)) return true;
+  }
+  return false;
 }
 
 // Waits until `count` messages `message` for `window` were taken since the

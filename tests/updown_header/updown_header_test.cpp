@@ -65,7 +65,7 @@ void moveOver(HWND control, int x, int y) {
 }
 
 // Moves the real cursor there and waits until the move and all it caused
-// were handled; false when a late pointer event of earlier input came between.
+// were handled; whether it arrived.
 bool moveOverSettled(HWND control, int x, int y) {
   RECT r = windowRect(control);
   return testsupport::moveAndSettle(r.left + x, r.top + y);
@@ -239,6 +239,14 @@ bool hoverHalfSettled(HWND control, int half, int nudge = 0) {
   return moveOverSettled(control, p.x + nudge, p.y);
 }
 
+// A half's area on the screen.
+RECT halfOnScreen(HWND control, int half) {
+  UpDownShape shape(control);
+  RECT r = windowRect(control);
+  if (shape.horizontal) return RECT{r.left + half * shape.n, r.top, r.left + (half + 1) * shape.n, r.bottom};
+  return RECT{r.left, r.top + half * shape.o, r.right, r.top + (half + 1) * shape.o};
+}
+
 // Hovers a half until the control has taken the move. Under Wine a move
 // from before the last press (a pointer event the X server delivers late)
 // now and then arrives after a new one; the move is then made again.
@@ -285,8 +293,9 @@ TEST_P(UpDownLook, OnlyTheHalfUnderTheMouseIsOutlinedInAccent) {
   HWND window = host.window();
   EXPECT_TRUE(onlyOutlined(window, control, -1)) << outlines(window, control);
   for (int half : {1, 0, 1}) {
-    hoverHalf(control, half);
-    EXPECT_TRUE(waitFor([&] { return onlyOutlined(window, control, half); }))
+    POINT p = UpDownShape(control).centre(half);
+    RECT r = windowRect(control);
+    EXPECT_TRUE(testsupport::moveUntil(r.left + p.x, r.top + p.y, [&] { return onlyOutlined(window, control, half); }))
         << GetParam().name << ", half " << half << ": " << outlines(window, control);
   }
   parkCursor();
@@ -302,10 +311,13 @@ TEST_P(UpDownLook, CrossingToTheOtherHalfRepaintsOnce) {
   // move was handled. A round that a late pointer event of earlier input
   // reached is made again.
   auto markSurvivesMoveInside = [&](int half) {
+    RECT area = halfOnScreen(control, half);
     for (int round = 0; round < 3; ++round) {
-      if (!hoverHalfSettled(control, half, -1) || !onlyOutlined(window, control, half)) continue;
+      if (!hoverHalfSettled(control, half, -1) || !testsupport::movesOnlyWithin(area) ||
+          !onlyOutlined(window, control, half))
+        continue;
       mark(control);
-      if (!hoverHalfSettled(control, half, 1)) continue;
+      if (!hoverHalfSettled(control, half, 1) || !testsupport::movesOnlyWithin(area)) continue;
       return marked(window, control);
     }
     ADD_FAILURE() << "every round met a late pointer event; " << outlines(window, control) << "; "
@@ -348,9 +360,7 @@ TEST_P(UpDownLook, PressedHalfReversesItsGradient) {
       leftButton(false);
       bool released = waitFor([&] { return startMinusEnd(half) > 60; });
       settle();
-      POINT p = UpDownShape(control).centre(half);
-      RECT r = windowRect(control);
-      if (!clean || !testsupport::movesOnlyAt(POINT{r.left + p.x, r.top + p.y})) continue;
+      if (!clean || !testsupport::movesOnlyWithin(halfOnScreen(control, half))) continue;
       judged = true;
       EXPECT_TRUE(hot) << "half " << half << " not outlined when hovered";
       EXPECT_GT(hotLook, 60) << "hot half " << half;
@@ -561,17 +571,24 @@ TEST_P(HeaderMouse, CrossingItemsRepaintsOncePerItem) {
   // move was handled. A round that a late pointer event of earlier input
   // reached is made again.
   auto quietMove = [&](int from, int to, int item) {
+    // The item less its end zones, on the screen.
+    RECT area = windowRect(header);
+    area.left += (item - 1) * 100 + 5;
+    area.right = area.left + 90;
     for (int round = 0; round < 3; ++round) {
-      if (!moveOverSettled(header, from, 12) || headerOf(header)->paintedHotItem != item) continue;
+      if (!moveOverSettled(header, from, 12) || !testsupport::movesOnlyWithin(area) ||
+          headerOf(header)->paintedHotItem != item)
+        continue;
       mark(header);
-      if (!moveOverSettled(header, to, 12)) continue;
+      if (!moveOverSettled(header, to, 12) || !testsupport::movesOnlyWithin(area)) continue;
       return !painted();
     }
     ADD_FAILURE() << "every round met a late pointer event";
     return false;
   };
-  moveTo(30);
-  ASSERT_TRUE(waitFor([&] { return headerOf(header) && headerOf(header)->paintedHotItem == 1; }));
+  RECT r = windowRect(header);
+  ASSERT_TRUE(testsupport::moveUntil(r.left + 30, r.top + 12,
+                                     [&] { return headerOf(header) && headerOf(header)->paintedHotItem == 1; }));
   EXPECT_TRUE(quietMove(35, 60, 1)) << "a move inside item 1 repainted";
   mark(header);
   moveTo(130);
