@@ -380,9 +380,17 @@ TEST_P(UpDownLook, SelfRepaintAfterAPressShowsTheHoveredHalf) {
   ASSERT_TRUE(waitFor([&] { return onlyOutlined(window, control, 0); }));
   ASSERT_TRUE(leftButtonSettled(control, true));
   ASSERT_TRUE(leftButtonSettled(control, false));
-  ASSERT_TRUE(hoverHalfSurely(control, 1)) << mouseState(control);
-  // The control's own repaint of the hover change comes after the skin's.
-  settle();
+  // Hovers the second half; the control's own repaint of the hover change
+  // comes after the skin's. A round that a late report of the move to the
+  // first half reached is made again.
+  bool clean = false;
+  for (int round = 0; round < 3 && !clean; ++round) {
+    testsupport::clearMouseLog();
+    ASSERT_TRUE(hoverHalfSurely(control, 1)) << mouseState(control);
+    settle();
+    clean = testsupport::movesOnlyWithin(halfOnScreen(control, 1));
+  }
+  ASSERT_TRUE(clean) << "every round met a late pointer event";
   ASSERT_EQ(upDownOf(control)->hotHalf, 1) << mouseState(control);
   EXPECT_TRUE(onlyOutlined(window, control, 1)) << outlines(window, control) << "; " << mouseState(control);
   // Any later paint of the stored states agrees.
