@@ -17,12 +17,16 @@
 #include "skin/gdiplus/gdiplus_objects.h"
 #include "skin/skin.h"
 #include "engine_counts.h"
+#include "test_windows.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------
 // Message pumping, input and pixels.
 
+using testsupport::settle;
+
+// Pumps for a time; only where time itself is what matters (the double-click time).
 void pumpFor(DWORD milliseconds) {
   const DWORD start = GetTickCount();
   MSG msg;
@@ -66,27 +70,31 @@ void sendMouse(DWORD flags, int screenX = 0, int screenY = 0) {
 // steps a pixel apart. Inside a Wine virtual desktop the cursor position trails
 // the input by up to ~150 ms, and TrackMouseEvent arms a leave notice only when
 // that position lies in the window asking: the second step's mouse move finds
-// the first step's position, inside the same window. The motion events of the
-// pointer may trail too, so the position is left to settle before more input.
-void moveMouseTo(HWND window, int x, int y, DWORD settle = 150) {
+// the first step's position, inside the same window. Each step waits until
+// the move has arrived and all it caused has happened (settleMove).
+void moveMouseToScreen(POINT point) {
+  testsupport::settleMove(point, [&] { sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point.x, point.y); });
+}
+
+void moveMouseTo(HWND window, int x, int y, bool settleAfter = true) {
   for (int step = 1; step >= 0; --step) {
     POINT point{x - step, y};
     ClientToScreen(window, &point);
+    if (step > 0 || settleAfter) {
+      moveMouseToScreen(point);
+      continue;
+    }
+    // Without settling: only until the move has arrived.
+    testsupport::clearMouseLog();
     sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point.x, point.y);
-    pumpUntil([&] {
-      POINT now;
-      GetCursorPos(&now);
-      return now.x == point.x && now.y == point.y;
-    }, 1000);
+    pumpUntil([&] { return testsupport::moveArrived(point); });
   }
-  pumpFor(settle);
 }
 
 // Puts the mouse where no test window lies.
 void parkMouse() {
-  sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, GetSystemMetrics(SM_CXSCREEN) - 20,
-            GetSystemMetrics(SM_CYSCREEN) - 20);
-  pumpFor(50);
+  moveMouseToScreen(POINT{GetSystemMetrics(SM_CXSCREEN) - 20, GetSystemMetrics(SM_CYSCREEN) - 20});
+  settle();
 }
 
 void leftDown() { sendMouse(MOUSEEVENTF_LEFTDOWN); }
@@ -184,7 +192,7 @@ class Host {
   }
   ~Host() {
     if (IsWindow(window)) DestroyWindow(window);
-    pumpFor(10);
+    settle();
   }
   HWND add(const char* text, LONG style, int x, int y, int width = 110, int height = 30) {
     return CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, window,
@@ -197,7 +205,8 @@ class Host {
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     UpdateWindow(window);
-    pumpFor(150);
+    pumpUntil([&] { return GetForegroundWindow() == window; });
+    settle();
   }
   skin::SkinRecord& record() { return skin::skinRegistry[skin::registryIndexOf(window)]; }
 
@@ -272,11 +281,13 @@ TEST(PushButton, DoubleClickGivesOneClick) {
   host.skinAndShow();
   moveMouseTo(button, 50, 15);
   clickCount = 0;
+  testsupport::clearMouseLog();
   leftDown();
   leftUp();
   leftDown();
   leftUp();
-  pumpFor(300);
+  // Both releases handled, and all they caused.
+  EXPECT_TRUE(testsupport::waitForMouseMessages(WM_LBUTTONUP, button, 2));
   EXPECT_EQ(clickCount, 1);
 }
 
@@ -298,12 +309,12 @@ TEST(PushButton, HoverOntoAnotherButtonRepaintsTheFirstAtOnceAndFadesInTheSecond
   EXPECT_FALSE(same(grab(first), firstNormal));            // hot look
 
   blends.clear();
-  moveMouseTo(second, 50, 15, 0);
+  moveMouseTo(second, 50, 15, false);
   ASSERT_TRUE(pumpUntil([&] { return !blends.empty(); }));
   // By the first blend of the second button, the first shows its normal look again.
   EXPECT_TRUE(same(grab(first), firstNormal));
   ASSERT_TRUE(pumpUntil([&] { return skin::fadeList.empty(); }));
-  pumpFor(100);
+  settle();
   skin::detail::fadeBlendTrace = nullptr;
 
   std::vector<int> alphas;
@@ -321,18 +332,16 @@ TEST(PushButton, PressedLookHeldWhileDraggedOff) {
   host.skinAndShow();
   moveMouseTo(button, 60, 15);
   pumpUntil([] { return skin::fadeList.empty(); });
-  pumpFor(100);
+  settle();
   const Pixels hot = grab(button);
-  leftDown();
-  pumpFor(150);
+  ASSERT_TRUE(testsupport::leftButtonSettled(button, true));
+  EXPECT_TRUE(pumpUntil([&] { return skin::fadeList.empty() && !same(grab(button), hot); })) << "no pressed look";
+  settle();
   const Pixels pressed = grab(button);
-  EXPECT_FALSE(same(pressed, hot));
-  moveMouseTo(host.window, 300, 250);  // off the button, still held
-  pumpFor(200);
+  moveMouseTo(host.window, 300, 250);  // off the button, still held: the moves go to the button
   EXPECT_TRUE(same(grab(button), pressed));
-  leftUp();
-  pumpFor(150);
-  EXPECT_FALSE(same(grab(button), pressed));
+  ASSERT_TRUE(testsupport::leftButtonSettled(button, false));
+  EXPECT_TRUE(pumpUntil([&] { return !same(grab(button), pressed); })) << "the pressed look stayed";
 }
 
 TEST(PushButton, DisabledLookIsGreyWithCaptionIn606060) {
@@ -380,7 +389,7 @@ TEST(ButtonCaptions, DrawnEvenWhenTheirFontIsMissing) {
     record->fontName = "No Such Font Family";
     InvalidateRect(button, nullptr, TRUE);
     UpdateWindow(button);
-    pumpFor(50);
+    settle();
     const Pixels pixels = grab(button);
     int dark = 0;
     for (int y = 4; y < pixels.height - 4; ++y)
@@ -464,14 +473,13 @@ TEST(CheckButtons, HotLooks) {
   HWND check = host.add("check", BS_AUTOCHECKBOX, 40, 120, 110, 24);
   host.skinAndShow();
   moveMouseTo(host.window, 300, 250);
-  pumpFor(100);
   for (HWND control : {radio, check}) {
     SCOPED_TRACE(control == radio ? "radio button" : "check box");
     const Pixels normal = grab(control);
     moveMouseTo(control, 8, 12);
-    pumpFor(150);
+    EXPECT_TRUE(pumpUntil([&] { return skin::fadeList.empty() && !same(grab(control), normal); })) << "no hot look";
+    settle();
     const Pixels hot = grab(control);
-    EXPECT_FALSE(same(hot, normal));
     if (control == radio) {
       // The glow ring just outside the 12-pixel circle takes the accent (blue > red).
       const COLORREF ring = hot.at(1, 12);
@@ -509,7 +517,7 @@ TEST(CheckButtons, MessagesThatRepaintKeepTheSkinnedLook) {
     for (const auto& step : steps) {
       SCOPED_TRACE(std::string(control == radio ? "radio: " : "check box: ") + step.name);
       step.act(control);
-      pumpFor(50);
+      settle();
       const Pixels shown = grab(control);
       if (control == radio)
         skin::paintRadioButton(control, 0);
@@ -540,8 +548,7 @@ TEST(CheckButtons, PressAnimationFrames) {
     moveMouseTo(check, 8, 12);
     leftDown();
     pumpUntil([&] { return frames.size() >= 4; });
-    leftUp();
-    pumpFor(150);
+    testsupport::leftButtonSettled(check, false);
     std::vector<std::pair<int, float>> result;
     for (const auto& f : frames) result.push_back({f.frame, f.scale});
     return result;
@@ -605,10 +612,9 @@ TEST(Teardown, DestroyingTheWindowDuringAFadeLeavesNoTimerOrImage) {
     timer = skin::fadeList[0]->timerId;
     fadeImage = skin::fadeList[0]->image.dc();
     PostMessageA(host.window, WM_APP, 0, 0);  // destroyed by the first message it pumps
-    pumpFor(20);
-    EXPECT_FALSE(IsWindow(host.window));
+    EXPECT_TRUE(pumpUntil([&] { return !IsWindow(host.window); }));
   }
-  pumpFor(200);
+  settle();
   EXPECT_TRUE(skin::fadeList.empty());
   EXPECT_FALSE(KillTimer(nullptr, timer));
   EXPECT_EQ(GetObjectType(fadeImage), 0u);
@@ -626,7 +632,8 @@ TEST(Teardown, DestroyingTheWindowRightAfterACheckBoxPress) {
     skin::detail::checkFrameTrace = &frames;
     PostMessageA(check, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 12));
     PostMessageA(host.window, WM_APP, 0, 0);
-    pumpFor(300);
+    pumpUntil([&] { return !IsWindow(host.window); });
+    settle();
     skin::detail::checkFrameTrace = nullptr;
     EXPECT_EQ(frames.size(), 4u);  // the animation ran to its end first
     EXPECT_FALSE(IsWindow(host.window));
@@ -669,11 +676,12 @@ TEST(Robustness, TenThousandRandomMessagesPerKind) {
         case 10: SendMessageA(control, BM_SETCHECK, random() % 3, 0); break;
         case 11: SendMessageA(control, BM_SETSTATE, random() % 2, 0); break;
       }
-      if (i % 50 == 0) pumpFor(0);  // let fades and posted paints run
+      if (i % 50 == 0) testsupport::pump();  // let fades and posted paints run
     }
     ASSERT_TRUE(IsWindow(control));
   }
-  pumpFor(300);
+  EXPECT_TRUE(pumpUntil([] { return skin::fadeList.empty(); })) << "a fade runs on";
+  settle();
   skin::detail::checkAnimationPause = &Sleep;
   EXPECT_TRUE(IsWindow(host.window));
   EXPECT_EQ(skin::skinRegistry.count(), 1);
@@ -681,6 +689,6 @@ TEST(Robustness, TenThousandRandomMessagesPerKind) {
   EXPECT_TRUE(skin::fadeList.empty());
   EXPECT_EQ(testsupport::workingImageCount(), skinnedImages);
   DestroyWindow(host.window);
-  pumpFor(20);
+  settle();
   EXPECT_EQ(testsupport::workingImageCount(), images);
 }

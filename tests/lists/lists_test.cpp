@@ -50,7 +50,8 @@ using testsupport::hostClass;
 using testsupport::moveCursorTo;
 using testsupport::pump;
 using testsupport::waitFor;
-using testsupport::pumpFor;
+using testsupport::settle;
+using testsupport::moveAndSettle;
 
 // --- Colours.
 using testsupport::channel;
@@ -67,7 +68,7 @@ RECT windowRect(HWND window) {
 using testsupport::Snapshot;
 
 // --- Input.
-void parkCursor() { moveCursorTo(1000, 740); }
+void parkCursor() { moveAndSettle(1000, 740); }
 
 // A skinned window with a plain background colour; its controls are added
 // before skin() and it is destroyed at the end of the test.
@@ -155,7 +156,8 @@ class Host {
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     SetForegroundWindow(window_);
-    pumpFor(300);
+    waitFor([&] { return GetForegroundWindow() == window_; });
+    settle();
   }
 
   SkinRecord& record() { return skinRegistry[registryIndexOf()]; }
@@ -181,11 +183,14 @@ HWND comboList(HWND combo) {
   return info.hwndList;
 }
 
-// Moves the real cursor over a control and waits until it took the list hover.
+// Moves the real cursor over a control and waits until it took the list hover
+// (moveUntil) and all the move caused has happened.
 bool hover(HWND control, int dx = 6) {
   RECT r = windowRect(control);
-  moveCursorTo(r.left + dx, (r.top + r.bottom) / 2);
-  return waitFor([&] { return listRecordOf(control) && listRecordOf(control)->hot; });
+  bool hot = testsupport::moveUntil(r.left + dx, (r.top + r.bottom) / 2,
+                                    [&] { return listRecordOf(control) && listRecordOf(control)->hot; });
+  settle();
+  return hot;
 }
 
 // The list kinds, each made in a host window.
@@ -337,7 +342,7 @@ TEST_P(Frame, RingShowsStateAndWidth) {
   HWND other = host.addListBox(WS_BORDER, WS_EX_CLIENTEDGE, 300, 60, 200, 150, 3);
   host.skin();
   SetFocus(other);
-  pumpFor(50);
+  settle();
   RECT r = windowRect(list);
   POINT origin = {0, 0};
   ClientToScreen(list, &origin);
@@ -396,13 +401,27 @@ TEST(HoverFrame, PaintedOncePerEntry) {
   HWND list = host.addListBox(0, WS_EX_CLIENTEDGE, 60, 60, 200, 150, 3);
   HWND other = host.addListBox(0, WS_EX_CLIENTEDGE, 300, 60, 200, 150, 3);
   host.skin();
-  ASSERT_TRUE(hover(list, 20));
-  pumpFor(100);
-  markFrame(list);
   RECT r = windowRect(list);
-  for (int i = 0; i < 6; ++i) moveCursorTo(r.left + 30 + 7 * i, r.top + 40 + 5 * i);
-  pumpFor(300);
-  EXPECT_TRUE(markShows(host.window(), list)) << "a move inside the same list repainted its frame";
+  // With the list hovered and every paint done, marks its frame and moves
+  // about inside it: whether the mark is still there once the moves were
+  // handled. A round that a late pointer event of earlier input reached is
+  // made again.
+  auto markSurvivesMovesInside = [&] {
+    for (int round = 0; round < 3; ++round) {
+      if (!moveAndSettle(r.left + 20, r.top + 40) || !testsupport::movesOnlyWithin(r) || !listRecordOf(list)->hot)
+        continue;
+      markFrame(list);
+      bool clean = true;
+      for (int i = 0; i < 6; ++i)
+        clean = moveAndSettle(r.left + 30 + 7 * i, r.top + 40 + 5 * i) && testsupport::movesOnlyWithin(r) && clean;
+      if (!clean) continue;
+      return markShows(host.window(), list);
+    }
+    ADD_FAILURE() << "every round met a late pointer event";
+    return false;
+  };
+  ASSERT_TRUE(hover(list, 20));
+  EXPECT_TRUE(markSurvivesMovesInside()) << "a move inside the same list repainted its frame";
   // After the mouse was over another list, entering paints the hot frame again.
   ASSERT_TRUE(hover(other, 20));
   moveCursorTo(r.left + 20, r.top + 40);
@@ -437,7 +456,7 @@ TEST(HoverFrame, NoneForBorderlessListBoxOrComboList) {
     int h = r.bottom - r.top;
     Snapshot before(host.window());
     ASSERT_TRUE(hover(control, 30));
-    pumpFor(200);
+    settle();
     Snapshot after(host.window());
     for (int x : {0, 1})
       EXPECT_EQ(after.in(control, x, h - 4), before.in(control, x, h - 4)) << "frame drawn at x " << x;
@@ -463,7 +482,7 @@ TEST(HoverFrame, KeepsSimulatedScrollBar) {
   std::vector<COLORREF> before = column(Snapshot(host.window()));
   ASSERT_TRUE(hover(list, 30));
   SetFocus(list);
-  pumpFor(200);
+  settle();
   EXPECT_EQ(column(Snapshot(host.window())), before);
   parkCursor();
 }
@@ -548,7 +567,12 @@ TEST(AddressSeparators, DotRightOfEachFieldAtHalfHeight) {
             if (brightness(shot.client(address, x + dx, y + dy)) < 60) return true;
         return false;
       };
-      EXPECT_EQ(waitFor(dotShows, transparent ? 2000 : 300), transparent) << "field " << fields;
+      if (transparent) {
+        EXPECT_TRUE(waitFor(dotShows)) << "field " << fields;
+      } else {
+        settle();
+        EXPECT_FALSE(dotShows()) << "field " << fields;
+      }
     }
     EXPECT_EQ(fields, 3);
   }

@@ -41,7 +41,7 @@ inline void pumpFor(DWORD ms) {
 }
 
 // Pumps messages until `done` holds or the time is up; the last answer of `done`.
-inline bool waitFor(const std::function<bool()>& done, DWORD ms = 2000) {
+inline bool waitFor(const std::function<bool()>& done, DWORD ms = 5000) {
   DWORD end = GetTickCount() + ms;
   for (;;) {
     pump();
@@ -49,6 +49,69 @@ inline bool waitFor(const std::function<bool()>& done, DWORD ms = 2000) {
     if (GetTickCount() > end) return false;
     Sleep(10);
   }
+}
+
+// Pumps until nothing is left for this thread: no sent, posted or input
+// message, no window waiting for its paint and no timer due. What the messages
+// handled so far were going to cause has then happened.
+inline void settle() {
+  for (int round = 0; round < 1000; ++round) {
+    pump();
+    if (HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0) return;
+  }
+}
+
+// The mouse messages this thread has taken from its queue, as a message hook
+// sees them: the window, the message and the cursor point it carries.
+struct MouseMessage {
+  HWND window;
+  UINT message;
+  POINT at;
+};
+
+inline std::vector<MouseMessage>& mouseLogEntries() {
+  static std::vector<MouseMessage> log;
+  return log;
+}
+
+inline LRESULT CALLBACK mouseLogHook(int code, WPARAM removed, LPARAM lParam) {
+  const MSG* m = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && removed == PM_REMOVE &&
+      ((m->message >= WM_MOUSEFIRST && m->message <= WM_MOUSELAST) || m->message == WM_MOUSELEAVE ||
+       m->message == WM_NCMOUSEMOVE))
+    mouseLogEntries().push_back(MouseMessage{m->hwnd, m->message, m->pt});
+  return CallNextHookEx(nullptr, code, removed, lParam);
+}
+
+// The record, kept by a hook on this thread from the first use on.
+inline std::vector<MouseMessage>& mouseLog() {
+  static HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, mouseLogHook, nullptr, GetCurrentThreadId());
+  (void)hook;
+  return mouseLogEntries();
+}
+
+// Starts a new record of the mouse messages taken from now on.
+inline void clearMouseLog() { mouseLog().clear(); }
+
+inline bool closeBy(POINT a, POINT b) { return a.x - b.x <= 1 && b.x - a.x <= 1 && a.y - b.y <= 1 && b.y - a.y <= 1; }
+
+// Messages `message` taken since the record began (for `window` only, unless null).
+inline int mouseMessages(UINT message, HWND window = nullptr) {
+  int n = 0;
+  for (const MouseMessage& m : mouseLog())
+    if (m.message == message && (!window || m.window == window)) ++n;
+  return n;
+}
+
+// Whether every mouse move taken since the record began lay inside `area`
+// (screen coordinates). Under Wine every move of the cursor also warps the X
+// pointer, and the X server's report of that comes back as a move of its own,
+// now and then after newer moves: the cursor jumps back for a moment, and
+// what the windows did then was not the newer moves' doing.
+inline bool movesOnlyWithin(const RECT& area) {
+  for (const MouseMessage& m : mouseLog())
+    if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && !PtInRect(&area, m.at)) return false;
+  return true;
 }
 
 // A mouse event at screen point (x, y), absolute, with a move.
@@ -67,6 +130,78 @@ inline void moveCursorTo(int x, int y) {
   SetCursorPos(x, y);
   INPUT input = mouseInput(0, x, y);
   SendInput(1, &input, sizeof(input));
+}
+
+// Whether a move to `at` has arrived: the cursor is there and, over a window
+// of this thread, a mouse move there was taken from the queue since the record
+// of mouse messages began. Over another thread's window (the desktop) the move
+// is not this thread's to take.
+inline bool moveArrived(POINT at) {
+  POINT now = {};
+  GetCursorPos(&now);
+  if (!closeBy(now, at)) return false;
+  HWND under = WindowFromPoint(at);
+  if (!under || GetWindowThreadProcessId(under, nullptr) != GetCurrentThreadId()) return true;
+  for (const MouseMessage& m : mouseLog())
+    if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && closeBy(m.at, at)) return true;
+  return false;
+}
+
+// Makes a move of the cursor to `at` with `send` and pumps until it has
+// arrived (moveArrived) and everything it caused has happened (settle);
+// whether it arrived. The record of mouse messages starts with this move (see
+// movesOnlyWithin).
+inline bool settleMove(POINT at, const std::function<void()>& send, DWORD ms = 3000) {
+  clearMouseLog();
+  send();
+  bool arrived = waitFor([&] { return moveArrived(at); }, ms);
+  settle();
+  return arrived;
+}
+
+// Moves the real cursor to (x, y) (moveCursorTo) with settleMove.
+inline bool moveAndSettle(int x, int y, DWORD ms = 3000) {
+  return settleMove(POINT{x, y}, [&] { moveCursorTo(x, y); }, ms);
+}
+
+// Moves the real cursor to (x, y) and waits until `reached` holds. When it
+// does not, a late report of an earlier move may have undone this one (see
+// movesOnlyWithin): the move is made again, a pixel aside, at most
+// `attempts` times in all.
+inline bool moveUntil(int x, int y, const std::function<bool()>& reached, int attempts = 3, DWORD ms = 2000) {
+  static const int aside[] = {0, 1, -1};
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    moveAndSettle(x + aside[attempt % 3], y);
+    if (waitFor(reached, ms)) return true;
+  }
+  return false;
+}
+
+// Waits until `count` messages `message` for `window` were taken since the
+// record of mouse messages began, then settles: the input was handled.
+inline bool waitForMouseMessages(UINT message, HWND window, int count = 1, DWORD ms = 3000) {
+  bool arrived = waitFor([&] { return mouseMessages(message, window) >= count; }, ms);
+  settle();
+  return arrived;
+}
+
+// Presses (down) or releases the left button where the cursor is and waits
+// until `target` has taken the message (a press may come as a double click)
+// and all it caused has happened.
+inline bool leftButtonSettled(HWND target, bool down, DWORD ms = 3000) {
+  clearMouseLog();
+  POINT at = {};
+  GetCursorPos(&at);
+  INPUT input = mouseInput(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, at.x, at.y);
+  SendInput(1, &input, sizeof(input));
+  bool handled = waitFor(
+      [&] {
+        if (!down) return mouseMessages(WM_LBUTTONUP, target) > 0;
+        return mouseMessages(WM_LBUTTONDOWN, target) + mouseMessages(WM_LBUTTONDBLCLK, target) > 0;
+      },
+      ms);
+  settle();
+  return handled;
 }
 
 // The pixels of rectangle `r` of a device context, top row first, as 32-bit

@@ -42,7 +42,8 @@ using testsupport::moveCursorTo;
 using testsupport::mouseInput;
 using testsupport::pump;
 using testsupport::waitFor;
-using testsupport::pumpFor;
+using testsupport::settle;
+using testsupport::leftButtonSettled;
 using testsupport::channel;
 using testsupport::closeTo;
 using testsupport::brightness;
@@ -63,6 +64,13 @@ void moveOver(HWND control, int x, int y) {
   moveCursorTo(r.left + x, r.top + y);
 }
 
+// Moves the real cursor there and waits until the move and all it caused
+// were handled; whether it arrived.
+bool moveOverSettled(HWND control, int x, int y) {
+  RECT r = windowRect(control);
+  return testsupport::moveAndSettle(r.left + x, r.top + y);
+}
+
 void leftButton(bool down) {
   POINT at = {};
   GetCursorPos(&at);
@@ -70,10 +78,7 @@ void leftButton(bool down) {
   SendInput(1, &input, sizeof(input));
 }
 
-void parkCursor() {
-  moveCursorTo(1000, 740);
-  pumpFor(30);
-}
+void parkCursor() { testsupport::moveAndSettle(1000, 740); }
 
 // Paints the control's whole window magenta behind the skin's back: a later
 // paint of the control shows as the mark being gone.
@@ -117,7 +122,8 @@ class Host {
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     SetForegroundWindow(window_);
-    pumpFor(200);
+    waitFor([&] { return GetForegroundWindow() == window_; });
+    settle();
   }
 
   SkinRecord& record() {
@@ -227,13 +233,27 @@ void hoverHalf(HWND control, int half, int nudge = 0) {
   moveOver(control, p.x + nudge, p.y);
 }
 
+// hoverHalf, waiting until the move and all it caused were handled (moveOverSettled).
+bool hoverHalfSettled(HWND control, int half, int nudge = 0) {
+  POINT p = UpDownShape(control).centre(half);
+  return moveOverSettled(control, p.x + nudge, p.y);
+}
+
+// A half's area on the screen.
+RECT halfOnScreen(HWND control, int half) {
+  UpDownShape shape(control);
+  RECT r = windowRect(control);
+  if (shape.horizontal) return RECT{r.left + half * shape.n, r.top, r.left + (half + 1) * shape.n, r.bottom};
+  return RECT{r.left, r.top + half * shape.o, r.right, r.top + (half + 1) * shape.o};
+}
+
 // Hovers a half until the control has taken the move. Under Wine a move
 // from before the last press (a pointer event the X server delivers late)
 // now and then arrives after a new one; the move is then made again.
 bool hoverHalfSurely(HWND control, int half) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     hoverHalf(control, half, attempt);
-    if (waitFor([&] { return upDownOf(control) && upDownOf(control)->hot && upDownOf(control)->hotHalf == half; }, 700))
+    if (waitFor([&] { return upDownOf(control) && upDownOf(control)->hot && upDownOf(control)->hotHalf == half; }, 2000))
       return true;
   }
   return false;
@@ -273,8 +293,9 @@ TEST_P(UpDownLook, OnlyTheHalfUnderTheMouseIsOutlinedInAccent) {
   HWND window = host.window();
   EXPECT_TRUE(onlyOutlined(window, control, -1)) << outlines(window, control);
   for (int half : {1, 0, 1}) {
-    hoverHalf(control, half);
-    EXPECT_TRUE(waitFor([&] { return onlyOutlined(window, control, half); }))
+    POINT p = UpDownShape(control).centre(half);
+    RECT r = windowRect(control);
+    EXPECT_TRUE(testsupport::moveUntil(r.left + p.x, r.top + p.y, [&] { return onlyOutlined(window, control, half); }))
         << GetParam().name << ", half " << half << ": " << outlines(window, control);
   }
   parkCursor();
@@ -285,21 +306,30 @@ TEST_P(UpDownLook, OnlyTheHalfUnderTheMouseIsOutlinedInAccent) {
 // once, after which moving inside it paints nothing again.
 TEST_P(UpDownLook, CrossingToTheOtherHalfRepaintsOnce) {
   HWND window = host.window();
-  hoverHalf(control, 0);
-  ASSERT_TRUE(waitFor([&] { return onlyOutlined(window, control, 0); }));
-  pumpFor(100);
+  // With `half` hovered and every paint done, marks the control and moves two
+  // pixels further inside the half: whether the mark is still there once that
+  // move was handled. A round that a late pointer event of earlier input
+  // reached is made again.
+  auto markSurvivesMoveInside = [&](int half) {
+    RECT area = halfOnScreen(control, half);
+    for (int round = 0; round < 3; ++round) {
+      if (!hoverHalfSettled(control, half, -1) || !testsupport::movesOnlyWithin(area) ||
+          !onlyOutlined(window, control, half))
+        continue;
+      mark(control);
+      if (!hoverHalfSettled(control, half, 1) || !testsupport::movesOnlyWithin(area)) continue;
+      return marked(window, control);
+    }
+    ADD_FAILURE() << "every round met a late pointer event; " << outlines(window, control) << "; "
+                  << mouseState(control);
+    return false;
+  };
+  EXPECT_TRUE(markSurvivesMoveInside(0)) << "a move inside the first half repainted";
   mark(control);
-  hoverHalf(control, 0, 1);
-  pumpFor(150);
-  EXPECT_TRUE(marked(window, control)) << "a move inside the first half repainted";
   hoverHalf(control, 1);
   EXPECT_TRUE(waitFor([&] { return !marked(window, control); })) << "crossing did not repaint";
-  EXPECT_TRUE(onlyOutlined(window, control, 1)) << outlines(window, control);
-  pumpFor(100);
-  mark(control);
-  hoverHalf(control, 1, 1);
-  pumpFor(150);
-  EXPECT_TRUE(marked(window, control)) << "a move inside the second half repainted";
+  EXPECT_TRUE(waitFor([&] { return onlyOutlined(window, control, 1); })) << outlines(window, control);
+  EXPECT_TRUE(markSurvivesMoveInside(1)) << "a move inside the second half repainted";
 }
 
 // The pressed half runs from the accent colour to white: its gradient's end is
@@ -314,15 +344,31 @@ TEST_P(UpDownLook, PressedHalfReversesItsGradient) {
     return brightness(shot.in(control, a.x, a.y)) - brightness(shot.in(control, b.x, b.y));
   };
   for (int half : {0, 1}) {
-    hoverHalf(control, half);
-    ASSERT_TRUE(waitFor([&] { return onlyOutlined(window, control, half); }));
-    EXPECT_GT(startMinusEnd(half), 60) << "hot half " << half;
-    leftButton(true);
-    EXPECT_TRUE(waitFor([&] { return startMinusEnd(half) < -60; }))
-        << "pressed half " << half << ": start minus end " << startMinusEnd(half);
-    EXPECT_TRUE(onlyOutlined(window, control, half)) << outlines(window, control);
-    leftButton(false);
-    EXPECT_TRUE(waitFor([&] { return startMinusEnd(half) > 60; })) << "released half " << half;
+    // A round: hover, press and release the half, every look waited for. A
+    // round that a late pointer event of earlier input reached (the press may
+    // then land elsewhere) is made again.
+    bool judged = false;
+    for (int round = 0; round < 3 && !judged; ++round) {
+      bool clean = hoverHalfSettled(control, half);
+      bool hot = waitFor([&] { return onlyOutlined(window, control, half); });
+      int hotLook = startMinusEnd(half);
+      leftButton(true);
+      bool pressed = waitFor([&] { return startMinusEnd(half) < -60; });
+      int pressedLook = startMinusEnd(half);
+      bool pressedOutlined = onlyOutlined(window, control, half);
+      std::string pressedOutlines = outlines(window, control);
+      leftButton(false);
+      bool released = waitFor([&] { return startMinusEnd(half) > 60; });
+      settle();
+      if (!clean || !testsupport::movesOnlyWithin(halfOnScreen(control, half))) continue;
+      judged = true;
+      EXPECT_TRUE(hot) << "half " << half << " not outlined when hovered";
+      EXPECT_GT(hotLook, 60) << "hot half " << half;
+      EXPECT_TRUE(pressed) << "pressed half " << half << ": start minus end " << pressedLook;
+      EXPECT_TRUE(pressedOutlined) << pressedOutlines;
+      EXPECT_TRUE(released) << "released half " << half;
+    }
+    EXPECT_TRUE(judged) << "every round met a late pointer event";
   }
 }
 
@@ -330,15 +376,21 @@ TEST_P(UpDownLook, PressedHalfReversesItsGradient) {
 // not the half of the last press.
 TEST_P(UpDownLook, SelfRepaintAfterAPressShowsTheHoveredHalf) {
   HWND window = host.window();
-  hoverHalf(control, 0);
+  hoverHalfSettled(control, 0);
   ASSERT_TRUE(waitFor([&] { return onlyOutlined(window, control, 0); }));
-  leftButton(true);
-  pumpFor(50);
-  leftButton(false);
-  pumpFor(150);
-  ASSERT_TRUE(hoverHalfSurely(control, 1)) << mouseState(control);
-  // The control's own repaint of the hover change comes after the skin's.
-  pumpFor(200);
+  ASSERT_TRUE(leftButtonSettled(control, true));
+  ASSERT_TRUE(leftButtonSettled(control, false));
+  // Hovers the second half; the control's own repaint of the hover change
+  // comes after the skin's. A round that a late report of the move to the
+  // first half reached is made again.
+  bool clean = false;
+  for (int round = 0; round < 3 && !clean; ++round) {
+    testsupport::clearMouseLog();
+    ASSERT_TRUE(hoverHalfSurely(control, 1)) << mouseState(control);
+    settle();
+    clean = testsupport::movesOnlyWithin(halfOnScreen(control, 1));
+  }
+  ASSERT_TRUE(clean) << "every round met a late pointer event";
   ASSERT_EQ(upDownOf(control)->hotHalf, 1) << mouseState(control);
   EXPECT_TRUE(onlyOutlined(window, control, 1)) << outlines(window, control) << "; " << mouseState(control);
   // Any later paint of the stored states agrees.
@@ -506,14 +558,12 @@ TEST_P(HeaderMouse, HotAndPressedShadingOnlyWithButtons) {
   ASSERT_TRUE(waitFor([&] { return painted(); }));
   EXPECT_EQ(shaded(2), buttons) << "hot: " << hex(ground(2)) << " against " << hex(ground(1));
   COLORREF hot = ground(2);
-  leftButton(true);
-  pumpFor(150);
+  ASSERT_TRUE(leftButtonSettled(header, true));
   EXPECT_EQ(shaded(2), buttons) << "pressed: " << hex(ground(2));
   if (buttons) {
     EXPECT_GT(brightness(ground(2)), brightness(hot) + 30) << "pressed shade is lighter below";
   }
-  leftButton(false);
-  pumpFor(100);
+  ASSERT_TRUE(leftButtonSettled(header, false));
   mark(header);
   moveTo(202);
   ASSERT_TRUE(waitFor([&] { return painted(); }));
@@ -524,20 +574,34 @@ TEST_P(HeaderMouse, HotAndPressedShadingOnlyWithButtons) {
 // Crossing the items repaints once per item; a divider zone repaints on
 // every move.
 TEST_P(HeaderMouse, CrossingItemsRepaintsOncePerItem) {
-  moveTo(30);
-  ASSERT_TRUE(waitFor([&] { return headerOf(header) && headerOf(header)->paintedHotItem == 1; }));
-  pumpFor(100);
+  // With the mouse at `from` and every paint done, marks the header and moves
+  // to `to` in the same item: whether the header stayed unpainted once that
+  // move was handled. A round that a late pointer event of earlier input
+  // reached is made again.
+  auto quietMove = [&](int from, int to, int item) {
+    // The item less its end zones, on the screen.
+    RECT area = windowRect(header);
+    area.left += (item - 1) * 100 + 5;
+    area.right = area.left + 90;
+    for (int round = 0; round < 3; ++round) {
+      if (!moveOverSettled(header, from, 12) || !testsupport::movesOnlyWithin(area) ||
+          headerOf(header)->paintedHotItem != item)
+        continue;
+      mark(header);
+      if (!moveOverSettled(header, to, 12) || !testsupport::movesOnlyWithin(area)) continue;
+      return !painted();
+    }
+    ADD_FAILURE() << "every round met a late pointer event";
+    return false;
+  };
+  RECT r = windowRect(header);
+  ASSERT_TRUE(testsupport::moveUntil(r.left + 30, r.top + 12,
+                                     [&] { return headerOf(header) && headerOf(header)->paintedHotItem == 1; }));
+  EXPECT_TRUE(quietMove(35, 60, 1)) << "a move inside item 1 repainted";
   mark(header);
-  moveTo(60);
-  pumpFor(150);
-  EXPECT_FALSE(painted()) << "a move inside item 1 repainted";
   moveTo(130);
   EXPECT_TRUE(waitFor([&] { return painted(); })) << "entering item 2 did not repaint";
-  pumpFor(50);
-  mark(header);
-  moveTo(170);
-  pumpFor(150);
-  EXPECT_FALSE(painted()) << "a move inside item 2 repainted";
+  EXPECT_TRUE(quietMove(135, 170, 2)) << "a move inside item 2 repainted";
   for (int x : {198, 199, 201}) {
     mark(header);
     moveTo(x);
@@ -559,16 +623,14 @@ TEST(HeaderHeld, HotItemStaysWhileTheButtonIsHeld) {
   auto ground = [&](int item) { return Snapshot(host.window()).in(header, (item - 1) * 100 + 50, 20); };
   moveOver(header, 50, 12);
   ASSERT_TRUE(waitFor([&] { return headerOf(header) && headerOf(header)->paintedHotItem == 1; }));
-  leftButton(true);
-  pumpFor(100);
+  ASSERT_TRUE(leftButtonSettled(header, true));
   mark(header);
   moveOver(header, 150, 12);
   ASSERT_TRUE(waitFor([&] { return !marked(host.window(), header, 150, 20); })) << "the header did not repaint itself";
-  pumpFor(100);
+  settle();
   EXPECT_TRUE(closeTo(ground(2), ground(3), 3)) << hex(ground(2)) << " against " << hex(ground(3));
   EXPECT_FALSE(closeTo(ground(1), ground(3), 3)) << "the pressed item lost its shade";
-  leftButton(false);
-  pumpFor(100);
+  ASSERT_TRUE(leftButtonSettled(header, false));
   moveOver(header, 160, 12);
   EXPECT_TRUE(waitFor([&] { return !closeTo(ground(2), ground(3), 3); })) << "released, item 2 is not hot";
   parkCursor();
@@ -886,8 +948,7 @@ TEST(Teardown, DestroyingTheWindowEmptiesTheRegistries) {
     for (const KindCase& kind : kKinds) controls.push_back(kind.make(host));
     host.skin();
     for (HWND control : controls) {
-      moveOver(control, 5, 5);
-      pumpFor(50);
+      moveOverSettled(control, 5, 5);
       RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
     parkCursor();
