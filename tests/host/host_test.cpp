@@ -1009,7 +1009,7 @@ Seen runRealInput(bool skinned) {
       [&] {
         DWORD a = 0;
         return send(host[kAddress], IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&a)) == 4 &&
-               a == MAKEIPADDRESS(192, 168, 1, 7);
+               a == static_cast<DWORD>(MAKEIPADDRESS(192, 168, 1, 7));
       },
       "address 192.168.1.7");
 
