@@ -438,6 +438,9 @@ void noteNotify(const NMHDR* header) {
        notifyDetails(header));
 }
 
+// The places of the trackbar's TB_THUMBTRACK notifications, for the script.
+std::vector<int> thumbTracks;
+
 void noteScroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND from = reinterpret_cast<HWND>(lParam);
   if (!from) return;  // the window's own scroll bars (it has none)
@@ -450,6 +453,7 @@ void noteScroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // held, so how many come and where they land varies from run to run. The
     // drop point (TB_THUMBPOSITION) and the value after it are exact.
     const std::string track = line + "TB_THUMBTRACK";
+    if (code == TB_THUMBTRACK) thumbTracks.push_back(HIWORD(wParam));
     if (code == TB_THUMBTRACK && hostLog && !hostLog->empty() && hostLog->back() == track) return;
     if (code == TB_THUMBTRACK) {
       note(track);
@@ -1027,13 +1031,15 @@ Seen runRealInput(bool skinned) {
   send({testsupport::mouseInput(MOUSEEVENTF_LEFTDOWN, thumb.x, thumb.y)});
   host.expectState([&] { return GetCapture() == trackbar; }, "trackbar took the mouse");
   for (int dx = 12; dx < 120; dx += 12) {
+    thumbTracks.clear();
+    const int expected = static_cast<int>(positionAt(trackbar, thumb.x + dx));
     send({testsupport::mouseInput(0, thumb.x + dx, thumb.y)});
-    host.expectState([&] { return send(trackbar, TBM_GETPOS) == positionAt(trackbar, thumb.x + dx); },
+    host.expectState([&] { return std::count(thumbTracks.begin(), thumbTracks.end(), expected) > 0; },
                      "thumb follows to +" + num(dx));
   }
-  // The last move and the release in one go: the drop point is the last move's.
-  send({testsupport::mouseInput(0, thumb.x + 120, thumb.y),
-        testsupport::mouseInput(MOUSEEVENTF_LEFTUP, thumb.x + 120, thumb.y)});
+  // The last move and the release as one input (one move message, then the
+  // release, with nothing between them): the drop point is exact.
+  send({testsupport::mouseInput(MOUSEEVENTF_LEFTUP, thumb.x + 120, thumb.y)});
   host.expectState([&] { return GetCapture() != trackbar && host.countStarting("WM_HSCROLL trackbar TB_ENDTRACK") >= 1; },
                    "drag ended");
   LRESULT dragged = send(trackbar, TBM_GETPOS);
