@@ -75,20 +75,17 @@ Text hostText(const std::wstring& wide) {
 #endif
 }
 
+#ifndef UNICODE
 std::wstring wideOf(const Text& text) {
-#ifdef UNICODE
-  return text;
-#else
   int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
   return out;
-#endif
 }
+#endif
 
 // A text for the log: quoted UTF-8; control characters and lone surrogates escaped.
-std::string inQuotes(const Text& text) {
-  std::wstring w = wideOf(text);
+std::string inQuotes(const std::wstring& w) {
   std::string out = "\"";
   auto put = [&out](unsigned code) {
     if (code < 0x80) {
@@ -123,6 +120,10 @@ std::string inQuotes(const Text& text) {
   }
   return out + "\"";
 }
+
+#ifndef UNICODE
+std::string inQuotes(const Text& text) { return inQuotes(wideOf(text)); }
+#endif
 
 std::string num(long long value) { return std::to_string(value); }
 
@@ -1302,6 +1303,44 @@ TEST(Differential, RealInputSeenAlikePlainAndSkinned) {
   expectTypedTextKept(plain.typed);
   Seen skinned = runRealInput(true);
   expectSame(plain.log, skinned.log);
+}
+
+// Which of the host's windows take their messages in UTF-16 (IsWindowUnicode),
+// and for those, what a window text set and read with the wide functions
+// comes back as: one line per window, the top-level window first. (An ANSI
+// window stays an ANSI window when skinned, subclassed the ANSI way; wide
+// messages to it then go through the code page, as to any ANSI subclass.)
+std::vector<std::string> characterSets(bool skinned) {
+  Host host(skinned);
+  auto describe = [](HWND window, const std::string& name) {
+    std::string line = name + " unicode=" + num(IsWindowUnicode(window) ? 1 : 0);
+    if (!IsWindowUnicode(window)) return line;
+    SetWindowTextW(window, kForeign.c_str());
+    wchar_t text[64] = {};
+    GetWindowTextW(window, text, 64);
+    return line + " wide text " + inQuotes(std::wstring(text));
+  };
+  std::vector<std::string> sets = {describe(host.window(), "window")};
+  for (int id = kPush; id <= kToolbarCombo; ++id)
+    sets.push_back(describe(host[id], nameOf(id) + " (" + classOf(host[id]) + ")"));
+  return sets;
+}
+
+// A window keeps its character set when skinned. Wine's common controls are
+// Unicode windows in an ANSI program too; in a Unicode program every window is.
+TEST(Differential, WindowsKeepTheirCharacterSet) {
+  std::vector<std::string> plain = characterSets(false);
+  ASSERT_EQ(plain.size(), 1u + kToolbarCombo);
+#ifdef UNICODE
+  for (const std::string& line : plain) EXPECT_NE(line.find("unicode=1"), std::string::npos) << "plain Unicode host: " << line;
+#else
+  EXPECT_NE(plain[0].find("unicode=0"), std::string::npos) << "plain ANSI host: " << plain[0];
+  EXPECT_NE(plain[kPush].find("unicode=0"), std::string::npos) << "plain ANSI host: " << plain[kPush];
+#endif
+  // A date-time picker and a drop-down list combo show their value instead.
+  EXPECT_NE(plain[kListView].find("unicode=1 wide text " + inQuotes(kForeign)), std::string::npos)
+      << "plain " << kBuild << " host: " << plain[kListView];
+  expectSame(plain, characterSets(true));
 }
 
 TEST(Differential, ProgramTextsKeptAlikePlainAndSkinned) {
