@@ -17,7 +17,12 @@
 // LVN_HOTTRACK, TBN_HOTITEMCHANGE, the display callbacks (LVN_GETDISPINFO,
 // TVN_GETDISPINFO, HDN_GETDISPINFO, TBN_GETDISPINFO, DTN_FORMAT,
 // DTN_FORMATQUERY) and the info tips (LVN_GETINFOTIP, TVN_GETINFOTIP,
-// TBN_GETINFOTIP).
+// TBN_GETINFOTIP). A run of TB_THUMBTRACK during the drag is one line
+// (Wine may replay the pointer's earlier places while the thumb is held); the
+// drop point and the values after it are exact.
+//
+// A third comparison checks that every window keeps its character set
+// (IsWindowUnicode) and, if Unicode, a wide window text.
 //
 // The skinned window differs from the plain one by design in ways the script
 // keeps clear of: push buttons become owner-drawn, WS_SYSMENU is added, a
