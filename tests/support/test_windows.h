@@ -15,7 +15,7 @@ inline const char* hostClass() {
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "CwTestHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW, also in UNICODE builds
     RegisterClassA(&wc);
     return "CwTestHost";
   }();
