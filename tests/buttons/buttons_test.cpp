@@ -237,7 +237,7 @@ TEST(ButtonStyles, EligibleSetIsSkinnedAndPushButtonsBecomeOwnerDrawn) {
     ++i;
   }
   std::vector<WNDPROC> original;
-  for (HWND control : controls) original.push_back(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC)));
+  for (HWND control : controls) original.push_back(testsupport::procedureOf(control));
   host.skinAndShow();
   skin::SkinRecord& record = host.record();
 
@@ -246,7 +246,7 @@ TEST(ButtonStyles, EligibleSetIsSkinnedAndPushButtonsBecomeOwnerDrawn) {
     HWND control = controls[k];
     const int index = record.buttons.find(control);
     const LONG type = static_cast<LONG>(GetWindowLongPtrA(control, GWL_STYLE) & BS_TYPEMASK);
-    const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
+    const auto proc = testsupport::procedureOf(control);
     if (cases[k].kind < 0) {
       EXPECT_EQ(index, 0);
       EXPECT_EQ(proc, original[k]);

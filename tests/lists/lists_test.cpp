@@ -239,7 +239,7 @@ TEST_P(Skinning, RecordProcedureAndBarsFollowClassAndStyle) {
   ASSERT_NE(control, nullptr);
   host.skin();
   ListRecord* record = listRecordOf(control);
-  auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
+  auto proc = testsupport::procedureOf(control);
   EXPECT_EQ(record != nullptr, c.skinned) << c.name;
   EXPECT_EQ(proc == ListWindowProc, c.skinned) << c.name;
   if (!record) return;
@@ -894,7 +894,7 @@ void runOwnerDrawHost(bool skinned, std::optional<int> controlAlpha,
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   SetForegroundWindow(window);
-  pumpFor(300);
+  settle();
   // Rows added now are measured one by one, through whatever procedure the window has.
   fill(variable, 3);
   InvalidateRect(variable, nullptr, TRUE);

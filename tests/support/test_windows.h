@@ -22,6 +22,13 @@ inline const char* hostClass() {
   return name;
 }
 
+// The window's procedure read in the window's own character set: what a
+// subclasser sees (the other set would give a conversion handle instead).
+inline WNDPROC procedureOf(HWND window) {
+  return reinterpret_cast<WNDPROC>(IsWindowUnicode(window) ? GetWindowLongPtrW(window, GWLP_WNDPROC)
+                                                           : GetWindowLongPtrA(window, GWLP_WNDPROC));
+}
+
 // Dispatches every message waiting for this thread.
 inline void pump() {
   MSG message;

@@ -580,12 +580,12 @@ TEST(Containers, OnlyAToolbarWithChildrenBecomesAContainer) {
   SkinRecord& record = host.record();
   EXPECT_EQ(record.toolbarRecords.count(), 2);
   EXPECT_EQ(record.containerRecords.find(bare), 0);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(bare, GWLP_WNDPROC)), &ToolbarWindowProc);
+  EXPECT_EQ(testsupport::procedureOf(bare), &ToolbarWindowProc);
   EXPECT_EQ(GetPropA(bare, "Hw_hProc"), nullptr);
 
   int container = record.containerRecords.find(holder);
   ASSERT_GE(container, 1);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(holder, GWLP_WNDPROC)), &ContainerWindowProc);
+  EXPECT_EQ(testsupport::procedureOf(holder), &ContainerWindowProc);
   EXPECT_EQ(reinterpret_cast<WNDPROC>(GetPropA(holder, "Hw_hProc")), &ToolbarWindowProc);
   EXPECT_EQ(record.containerRecords[container].previousProc, &ToolbarWindowProc);
   EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(holder, "Hw_lbID")), container);
@@ -654,7 +654,7 @@ TEST(Containers, SeeThroughChildrenRenumberedWhenAWindowGoes) {
   second.skin();
   ASSERT_GE(second.record().containerRecords.find(other), 1);
   for (HWND label : {onToolbar, onWindow}) {
-    ASSERT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(label, GWLP_WNDPROC)), &transparentProc);
+    ASSERT_EQ(testsupport::procedureOf(label), &transparentProc);
     ASSERT_EQ(reinterpret_cast<INT_PTR>(GetPropA(label, "Hw_FuID")), 2);
   }
   DestroyWindow(first.window());

@@ -219,7 +219,7 @@ TEST(Apply, DirectTrackbarsAndProgressBarsGetRecordsWithTheirStyles) {
   HWND holder = host.add("Static", 0, 300, 120, 200, 100);
   HWND nestedTrackbar = host.add(TRACKBAR_CLASSA, 0, 0, 0, 100, 30, holder);
   HWND nestedProgress = host.add(PROGRESS_CLASSA, 0, 0, 40, 100, 20, holder);
-  WNDPROC nestedProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(nestedTrackbar, GWLP_WNDPROC));
+  WNDPROC nestedProc = testsupport::procedureOf(nestedTrackbar);
   host.skin();
 
   SkinRecord& skin = host.record();
@@ -236,7 +236,7 @@ TEST(Apply, DirectTrackbarsAndProgressBarsGetRecordsWithTheirStyles) {
     EXPECT_EQ(GetPropA(control, "Hw_lbID"), reinterpret_cast<HANDLE>(static_cast<INT_PTR>(i + 1)));
     EXPECT_EQ(GetPropA(control, "Hw_FuID"), reinterpret_cast<HANDLE>(static_cast<INT_PTR>(host.registryIndex())));
     EXPECT_EQ(GetPropA(control, "Hw_hProc"), reinterpret_cast<HANDLE>(record->previousProc));
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC)), &TrackbarWindowProc);
+    EXPECT_EQ(testsupport::procedureOf(control), &TrackbarWindowProc);
   }
   ASSERT_EQ(skin.progressRecords.count(), 2);
   ASSERT_NE(progressRecordOf(horizontal), nullptr);
@@ -244,25 +244,25 @@ TEST(Apply, DirectTrackbarsAndProgressBarsGetRecordsWithTheirStyles) {
   EXPECT_EQ(progressRecordOf(horizontal)->vertical, 0);
   EXPECT_EQ(progressRecordOf(vertical)->vertical, 1);
   EXPECT_EQ(GetPropA(vertical, "Hw_lbID"), reinterpret_cast<HANDLE>(2));
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(vertical, GWLP_WNDPROC)), &ProgressWindowProc);
+  EXPECT_EQ(testsupport::procedureOf(vertical), &ProgressWindowProc);
 
   EXPECT_EQ(trackbarRecordOf(nestedTrackbar), nullptr);
   EXPECT_EQ(progressRecordOf(nestedProgress), nullptr);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(nestedTrackbar, GWLP_WNDPROC)), nestedProc);
+  EXPECT_EQ(testsupport::procedureOf(nestedTrackbar), nestedProc);
 }
 
 TEST(Apply, NothingSkinnedWhenChildControlsAreOff) {
   Host host;
   HWND trackbar = host.add(TRACKBAR_CLASSA, 0, 10, 40, 200, 30);
   HWND progress = host.add(PROGRESS_CLASSA, 0, 10, 80, 200, 20);
-  WNDPROC before = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(trackbar, GWLP_WNDPROC));
+  WNDPROC before = testsupport::procedureOf(trackbar);
   setControlOptions(false);
   host.skin();
   EXPECT_EQ(trackbarRecordOf(trackbar), nullptr);
   EXPECT_EQ(progressRecordOf(progress), nullptr);
   EXPECT_EQ(host.record().trackbarRecords[1].hwnd, nullptr);
   EXPECT_EQ(host.record().progressRecords[1].hwnd, nullptr);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(trackbar, GWLP_WNDPROC)), before);
+  EXPECT_EQ(testsupport::procedureOf(trackbar), before);
 }
 
 // ============================================================================

@@ -836,7 +836,7 @@ TEST(Skinned, DirectChildrenAndListViewHeadersOnly) {
       {"nested header", nestedHeader, nullptr},
   };
   for (const Case& c : cases) {
-    auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(c.control, GWLP_WNDPROC));
+    auto proc = testsupport::procedureOf(c.control);
     if (c.proc) {
       EXPECT_EQ(proc, c.proc) << c.name;
       EXPECT_NE(GetPropA(c.control, "Hw_hProc"), nullptr) << c.name;
