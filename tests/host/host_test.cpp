@@ -842,23 +842,19 @@ LRESULT send(HWND control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendMessage(control, message, wParam, lParam);
 }
 
-Text comboItem(HWND combo, int index) {
-  LRESULT length = send(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+// Item `index` of a combo box or list box, read with the messages that ask its
+// length and then its text.
+Text itemText(HWND control, UINT askLength, UINT askText, int index) {
+  LRESULT length = send(control, askLength, static_cast<WPARAM>(index));
   if (length < 0) return Text();
   Text text(static_cast<size_t>(length) + 1, 0);
-  send(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
+  send(control, askText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
   text.resize(Text::traits_type::length(text.c_str()));  // the length asked first may be larger
   return text;
 }
 
-Text listItem(HWND list, int index) {
-  LRESULT length = send(list, LB_GETTEXTLEN, static_cast<WPARAM>(index));
-  if (length < 0) return Text();
-  Text text(static_cast<size_t>(length) + 1, 0);
-  send(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
-  text.resize(Text::traits_type::length(text.c_str()));  // the length asked first may be larger
-  return text;
-}
+Text comboItem(HWND combo, int index) { return itemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }
+Text listItem(HWND list, int index) { return itemText(list, LB_GETTEXTLEN, LB_GETTEXT, index); }
 
 Text viewItem(HWND view, int index, int sub) {
   TCHAR buffer[128] = {};
