@@ -14,7 +14,9 @@ CW_WINE32_DIR="$CW_ROOT/build/wine32"
 # generated zh_CN.UTF-8, naming it would only make bash and perl warn.
 cw_env_locale() {
   if locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
-    export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+    # A shell that was running when set-up generated the locale cannot switch
+    # to it itself and says so; the programs it starts can.
+    { export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8; } 2>/dev/null
   elif [ "${LC_ALL:-}" = zh_CN.UTF-8 ] || [ "${LANG:-}" = zh_CN.UTF-8 ]; then
     export LANG=C.UTF-8
     unset LC_ALL
