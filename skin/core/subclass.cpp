@@ -3,6 +3,8 @@
 
 #include <unordered_set>
 
+#include "skin/gdiplus/gdiplus_objects.h"
+
 namespace skin {
 
 namespace {
@@ -72,13 +74,7 @@ LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 std::wstring messageText(HWND window, LPARAM text) {
   if (!text) return std::wstring();
   if (subclassedWide(window)) return std::wstring(reinterpret_cast<const wchar_t*>(text));
-  const char* narrow = reinterpret_cast<const char*>(text);
-  int needed = MultiByteToWideChar(CP_ACP, 0, narrow, -1, nullptr, 0);
-  if (needed <= 1) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, narrow, -1, &wide[0], needed);
-  wide.resize(static_cast<std::size_t>(needed - 1));
-  return wide;
+  return widen(reinterpret_cast<const char*>(text));
 }
 
 std::wstring windowTextW(HWND window) {

@@ -10,6 +10,8 @@
 // The set is decided once, when the engine installs its procedure, and kept
 // for the window: what the engine's procedure receives stays in that set even
 // when the host subclasses the window again later in the other one.
+//
+// Texts the engine reads from windows are read here too, in UTF-16.
 #pragma once
 
 #include <windows.h>
