@@ -8,6 +8,7 @@
 
 #include "skin/core/bottom_bar.h"
 #include "skin/core/control_kit.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
 #include "skin/core/pictures.h"
@@ -199,6 +200,7 @@ void applySkin(HWND window, const SkinOptions& options) {
   frameInset = 3;
 
   record.hwnd = window;
+  record.dpi = windowDpi(window);
   record.captionHeight = std::max(25, options.captionHeight.value_or(0));
   record.hasHelpButton = options.helpButton.value_or(false) ? 1 : 0;
   record.hasMenuButton = options.menuButton.value_or(false) ? 1 : 0;

@@ -211,6 +211,7 @@ struct SkinRecord {
   int renderWidth = 0;
   int renderHeight = 0;
   int hideIcon = 0;
+  int dpi = 0;  // the DPI the window is drawn at (96 = the sizes as given)
   int hasButtonImage = 0;
   std::shared_ptr<ButtonImage> buttonImage;  // the window's copy of the image skin
   std::shared_ptr<struct FramePictures> framePictures;  // the frame's pictures, decoded once (frame.cpp)
