@@ -96,11 +96,55 @@ void takeBackgroundPicture(SkinRecord& record, const std::string& bytes) {
   }
 }
 
-void appendCaptionButton(SkinRecord& record, int kind, std::string picture, std::string secondPicture,
-                         const char* tooltip) {
+// A caption glyph from the set drawn for the display: at 96 DPI, or drawn
+// afresh 1.5 or 2 times larger for 144 and 192 DPI (other DPIs take the
+// nearest set below, drawn scaled).
+struct Glyph {
+  const unsigned char* data;
+  const std::size_t& size;
+};
+std::string glyphFor(int dpi, const Glyph& at96, const Glyph& at144, const Glyph& at192) {
+  const Glyph& glyph = dpi >= 192 ? at192 : dpi >= 144 ? at144 : at96;
+  return pictures::bytes(glyph.data, glyph.size);
+}
+
+void takeCaptionGlyphs(CaptionButton& button, int dpi) {
+  using namespace pictures;
+  button.secondPicture.clear();
+  switch (button.kind) {
+    case kHelp:
+      button.picture = glyphFor(dpi, {caption_help_png, caption_help_png_size},
+                                {caption_help_144_png, caption_help_144_png_size},
+                                {caption_help_192_png, caption_help_192_png_size});
+      break;
+    case kMainMenu:
+      button.picture = glyphFor(dpi, {caption_menu_png, caption_menu_png_size},
+                                {caption_menu_144_png, caption_menu_144_png_size},
+                                {caption_menu_192_png, caption_menu_192_png_size});
+      break;
+    case kMinimize:
+      button.picture = glyphFor(dpi, {caption_minimise_png, caption_minimise_png_size},
+                                {caption_minimise_144_png, caption_minimise_144_png_size},
+                                {caption_minimise_192_png, caption_minimise_192_png_size});
+      break;
+    case kMaximize:
+      button.picture = glyphFor(dpi, {caption_maximise_png, caption_maximise_png_size},
+                                {caption_maximise_144_png, caption_maximise_144_png_size},
+                                {caption_maximise_192_png, caption_maximise_192_png_size});
+      button.secondPicture = glyphFor(dpi, {caption_restore_png, caption_restore_png_size},
+                                      {caption_restore_144_png, caption_restore_144_png_size},
+                                      {caption_restore_192_png, caption_restore_192_png_size});
+      break;
+    default:
+      button.picture = glyphFor(dpi, {caption_close_png, caption_close_png_size},
+                                {caption_close_144_png, caption_close_144_png_size},
+                                {caption_close_192_png, caption_close_192_png_size});
+      break;
+  }
+}
+
+void appendCaptionButton(SkinRecord& record, int kind, const char* tooltip) {
   CaptionButton button;
-  button.picture = std::move(picture);
-  button.secondPicture = std::move(secondPicture);
   button.kind = kind;
   button.tooltipText = tooltip;
   record.captionButtons.append(std::move(button));
@@ -110,21 +154,15 @@ void appendCaptionButton(SkinRecord& record, int kind, std::string picture, std:
 void appendCaptionButtons(SkinRecord& record) {
   using namespace pictures;
   if (record.hasHelpButton)
-    appendCaptionButton(record, kHelp, bytes(caption_help_png, caption_help_png_size), {},
-                        "\xb0\xef\xd6\xfa");  // "帮助"
+    appendCaptionButton(record, kHelp, "\xb0\xef\xd6\xfa");  // "帮助"
   if (record.hasMenuButton)
-    appendCaptionButton(record, kMainMenu, bytes(caption_menu_png, caption_menu_png_size), {},
-                        "\xd6\xf7\xb2\xcb\xb5\xa5");  // "主菜单"
+    appendCaptionButton(record, kMainMenu, "\xd6\xf7\xb2\xcb\xb5\xa5");  // "主菜单"
   if (record.hasMinimizeBox)
-    appendCaptionButton(record, kMinimize, bytes(caption_minimise_png, caption_minimise_png_size), {},
-                        "\xd7\xee\xd0\xa1\xbb\xaf");  // "最小化"
+    appendCaptionButton(record, kMinimize, "\xd7\xee\xd0\xa1\xbb\xaf");  // "最小化"
   if (record.hasMaximizeBox)
-    appendCaptionButton(record, kMaximize, bytes(caption_maximise_png, caption_maximise_png_size),
-                        bytes(caption_restore_png, caption_restore_png_size),
-                        "\xd7\xee\xb4\xf3\xbb\xaf");  // "最大化"
+    appendCaptionButton(record, kMaximize, "\xd7\xee\xb4\xf3\xbb\xaf");  // "最大化"
   if (record.hasCloseButton)
-    appendCaptionButton(record, kClose, bytes(caption_close_png, caption_close_png_size), {},
-                        "\xb9\xd8\xb1\xd5");  // "关闭"
+    appendCaptionButton(record, kClose, "\xb9\xd8\xb1\xd5");  // "关闭"
 }
 
 // A tooltip control without parent, one tool per caption button (id = index).
@@ -190,6 +228,7 @@ void scaleWindowSizes(SkinRecord& record) {
   for (CaptionButton& button : record.captionButtons) {
     button.width = s.px(button.kind == kClose ? 38 : 26);
     button.height = s.px(18);
+    takeCaptionGlyphs(button, s.dpi);
     widths += button.width;
   }
   // The buttons a pixel apart, and three pixels of room, at 96 DPI.
