@@ -214,6 +214,9 @@ struct SkinRecord {
   int dpi = 0;  // the DPI the window is drawn at (96 = the sizes as given)
   int givenCaptionHeight = 0;    // the caption and bottom-bar heights at 96 DPI;
   int givenBottomBarHeight = 0;  // the fields above are these at `dpi`
+  int shapeWidth = 0;   // the client size and DPI the window region was made for
+  int shapeHeight = 0;
+  int shapeDpi = 0;
   int hasButtonImage = 0;
   std::shared_ptr<ButtonImage> buttonImage;  // the window's copy of the image skin
   std::shared_ptr<struct FramePictures> framePictures;  // the frame's pictures, decoded once (frame.cpp)

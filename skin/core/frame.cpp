@@ -199,12 +199,24 @@ void copyCanvasToWindow(SkinRecord& record, int x, int y, int w, int h) {
 
 // --- Full render pieces.
 
-void shapeWindow(HWND window, const Scale& s) {
+// The window's rounded shape. Setting a region costs a round trip to the
+// window system and a repaint of what it uncovers, so it is set again only
+// when the window's size or scale changed, or the region in place is gone.
+void shapeWindow(SkinRecord& record, const Scale& s) {
+  HWND window = record.hwnd;
+  SIZE size = clientSize(window);
+  RECT box = {};
+  if (record.shapeWidth == size.cx && record.shapeHeight == size.cy && record.shapeDpi == s.dpi &&
+      GetWindowRgnBox(window, &box) != ERROR)
+    return;
   SetWindowRgn(window, nullptr, TRUE);
   SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
-  SIZE size = clientSize(window);
+  size = clientSize(window);
   // The system owns the region once it is set.
   SetWindowRgn(window, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, s.px(5), s.px(5)), TRUE);
+  record.shapeWidth = size.cx;
+  record.shapeHeight = size.cy;
+  record.shapeDpi = s.dpi;
 }
 
 // The pixels of a memory image's 32-bit DIB section, top row first.
@@ -578,7 +590,7 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
   if (!record) return;
   HWND window = record->hwnd;
   partDone(FramePart::kBegin);
-  if (record->drawsCaption && ontoWindow) shapeWindow(window, scaleOf(*record));
+  if (record->drawsCaption && ontoWindow) shapeWindow(*record, scaleOf(*record));
   partDone(FramePart::kShape);
   SIZE size = clientSize(window);
   int w = size.cx, h = size.cy;
