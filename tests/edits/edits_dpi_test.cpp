@@ -209,9 +209,10 @@ TEST_F(DpiHost, ArrowGlyphIsDrawnAtTheScaledSize) {
   // Dark rows in the middle of the up button (its outline left aside), against
   // the track's brightness at the button's side.
   const int track = brightness(shot.in(bar, width / 2, width + 6));
+  const int margin = at(dpi, 4);
   int top = -1, bottom = -1;
-  for (int y = 3; y < width - 3; ++y)
-    for (int x = 4; x < width - 4; ++x)
+  for (int y = margin; y < width - margin; ++y)
+    for (int x = margin; x < width - margin; ++x)
       if (brightness(shot.in(bar, x, y)) + 60 < track) {
         if (top < 0) top = y;
         bottom = y;
