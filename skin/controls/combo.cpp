@@ -7,6 +7,7 @@
 
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
+#include "skin/core/dpi.h"
 #include "skin/controls/edit.h"
 #include "skin/controls/scroll_bar.h"
 #include "skin/core/engine_state.h"
@@ -38,7 +39,7 @@ RECT childRectIn(HWND combo, HWND child) {
 
 // Holes for the combo box's child windows, which paint themselves; a simple
 // combo box also gets a separator line above its list.
-void drawHoles(DibCanvas& canvas, HWND combo, LONG_PTR style) {
+void drawHoles(DibCanvas& canvas, HWND combo, LONG_PTR style, const Scale& scale) {
   if (!(style & 0x1)) {
     if (HWND first = FindWindowExA(combo, nullptr, nullptr, nullptr))
       canvas.blend(childRectIn(combo, first), kKeyColour, 255);
@@ -52,16 +53,14 @@ void drawHoles(DibCanvas& canvas, HWND combo, LONG_PTR style) {
     if (className(child) == "ComboLBox") {
       if (!haveList) list = r;
       haveList = true;
-      InflateRect(&r, -2, -2);
+      InflateRect(&r, -scale.px(2), -scale.px(2));
     }
     canvas.blend(r, kKeyColour, 255);
   }
   if (!haveList) return;
-  GraphicsObj& graphics = canvas.graphics();
-  PenObj pen;
-  pen.create(argbFromColour(kBlack, 80), 1.0f);
-  float y = static_cast<float>(list.top - 1);
-  graphics.drawLine(pen, 0, y, static_cast<float>(list.right - list.left + 2), y);
+  const int line = scale.px(1);
+  int y = list.top - line;
+  strokeCrispLine(canvas.graphics(), argbFromColour(kBlack, 80), 0, y, list.right - list.left + scale.px(2), y, line);
 }
 
 // What drawHoles reads: each child's place and whether it is the list.
@@ -73,45 +72,54 @@ void addHoles(LookKey& look, HWND combo, LONG_PTR style) {
   }
 }
 
-void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot) {
+void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot, const Scale& scale) {
   float bx = static_cast<float>(button.left);
   float by = static_cast<float>(button.top);
   float bw = static_cast<float>(button.right - button.left);
   float bh = static_cast<float>(button.bottom - button.top);
+  // Whole-pixel insets at the window's scale.
+  const float one = static_cast<float>(scale.px(1));
+  const float two = static_cast<float>(scale.px(2));
   Gdiplus::ARGB edge = hot ? argbFromColour(accentColour, 200) : argbFromColour(kBlack, 35);
   PathObj outline;
   outline.create();
-  addRoundedRect(outline, bx, by, bw - 1, bh - 1, 4);
+  addRoundedRect(outline, bx, by, bw - one, bh - one, scale.f(4));
   PenObj pen;
-  pen.create(edge, 1.0f);
+  pen.create(edge, scale.f(1));
   graphics.drawPath(pen, outline);
 
   PathObj body;
   body.create();
-  addRoundedRect(body, bx + 1, by + 1, bw - 2, bh - 2, 1);
+  addRoundedRect(body, bx + one, by + one, bw - two, bh - two, scale.f(1));
   LinearGradientBrushObj gradient;
-  gradient.create(makePoint(bx + 1, by), makePoint(bx + 1, by + bh - 2), edge,
+  gradient.create(makePoint(bx + one, by), makePoint(bx + one, by + bh - two), edge,
                   hot ? argbFromColour(accentColour, 100) : argbFromColour(kWhite, 60));
   graphics.fillPath(gradient, body);
 
   const BitmapObj& arrow = arrowPicture(Arrow::kDown);
   if (arrow.empty()) return;
-  float pw = static_cast<float>(arrow.width());
-  float ph = static_cast<float>(arrow.height());
+  float pw = static_cast<float>(scale.px(arrow.width()));
+  float ph = static_cast<float>(scale.px(arrow.height()));
+  // A picture drawn larger than it is is smoothed.
+  if (!scale.unscaled()) graphics.setInterpolationMode(7);
   graphics.drawImageRect(arrow, bx + (bw - pw) / 2, by + (bh - ph) / 2, pw, ph);
 }
 
 // The combo box's text in "宋体" 12 (not the control's font), in its
 // "Kj_Ztys" colour.
-void drawText(GraphicsObj& graphics, HWND combo, const std::wstring& text, int w, int h) {
+void drawText(GraphicsObj& graphics, HWND combo, const std::wstring& text, int w, int h, const Scale& scale) {
   if (text.empty()) return;
   SolidBrushObj brush;
   brush.create(argbFromColour(static_cast<COLORREF>(propInt(combo, prop::kTextColour))));
   FontObj font;
-  createTextFont(font, kDefaultFontName, 12.0f);
+  const float size = scale.f(12.0f);
+  createTextFont(font, kDefaultFontName, size);
   float fw = static_cast<float>(w);
   float fh = static_cast<float>(h);
-  graphics.drawString(text, font, realRect(2, (fh - 12) / 2, fw - 17, fh - 4), nullptr, brush);
+  graphics.drawString(text, font,
+                      realRect(static_cast<float>(scale.px(2)), (fh - size) / 2, fw - static_cast<float>(scale.px(17)),
+                               fh - static_cast<float>(scale.px(4))),
+                      nullptr, brush);
 }
 
 void repaint(HWND window, std::optional<bool> hot = std::nullopt) {
@@ -220,15 +228,15 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
   SeeThroughImage image(combo, SeeThroughImage::Area::Window, look);
   if (!image) return;
   if (!image.reused()) {
+    const Scale scale = scaleOfControl(combo);
     DibCanvas& canvas = image.canvas();
     canvas.blend({0, 0, w, h}, kWhite, transparentControls ? controlAlpha : 255);
-    drawHoles(canvas, combo, style);
+    drawHoles(canvas, combo, style, scale);
     GraphicsObj& graphics = canvas.graphics();
-    PenObj frame;
-    frame.create(hot || isFocused ? argbFromColour(accentColour, 200) : argbFromColour(kBlack, 80), 1.0f);
-    graphics.drawRectangleI(frame, 0, 0, w - 1, h - 1);
-    if (style & 0x2) drawDropButton(graphics, info.rcButton, hot);
-    if (drawsText) drawText(graphics, combo, text, w, h);
+    strokeCrispRect(graphics, hot || isFocused ? argbFromColour(accentColour, 200) : argbFromColour(kBlack, 80), 0, 0,
+                    w, h, scale.px(1));
+    if (style & 0x2) drawDropButton(graphics, info.rcButton, hot, scale);
+    if (drawsText) drawText(graphics, combo, text, w, h, scale);
   }
   image.show(nullptr, true);
   image.copyBack(false, true);

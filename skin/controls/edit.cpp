@@ -7,6 +7,7 @@
 #include "skin/controls/combo.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
@@ -34,15 +35,10 @@ RECT windowSize(HWND window) {
 }
 
 
-void strokeRect(GraphicsObj& graphics, Gdiplus::ARGB colour, int x, int y, int w, int h) {
-  PenObj pen;
-  pen.create(colour, 1.0f);
-  graphics.drawRectangleI(pen, x, y, w, h);
-}
-
 // The frame ring of a W x H edit: the see-through (or white) fill around the
-// client area and the lines.
-void drawFrameRing(DibCanvas& canvas, HWND window, const RECT& client, int w, int h, bool focused, bool hot) {
+// client area and the lines, each one pixel at 96 DPI.
+void drawFrameRing(DibCanvas& canvas, HWND window, const RECT& client, int w, int h, bool focused, bool hot,
+                   const Scale& scale) {
   BackgroundTint tint = transparentControls ? backgroundTintOf(window) : BackgroundTint{kWhite, 255};
   const RECT bands[] = {{0, 0, w, client.top},
                         {0, client.bottom, w, h},
@@ -55,13 +51,14 @@ void drawFrameRing(DibCanvas& canvas, HWND window, const RECT& client, int w, in
   graphics.setClipRectI(0, 0, w, h);
   graphics.setClipRectI(client.left, client.top, client.right - client.left, client.bottom - client.top,
                         Gdiplus::CombineModeXor);
+  const int line = scale.px(1);
   if (hot && kind == 2) {
-    strokeRect(graphics, argbFromColour(kWhite, 60), 0, 0, w - 1, h - 1);
-    strokeRect(graphics, argbFromColour(accentColour, 90), 0, 0, w - 1, h - 1);
-    strokeRect(graphics, argbFromColour(accentColour, 180), 1, 1, w - 3, h - 3);
+    strokeCrispRect(graphics, argbFromColour(kWhite, 60), 0, 0, w, h, line);
+    strokeCrispRect(graphics, argbFromColour(accentColour, 90), 0, 0, w, h, line);
+    strokeCrispRect(graphics, argbFromColour(accentColour, 180), line, line, w - 2 * line, h - 2 * line, line);
   } else {
-    strokeRect(graphics, focused ? argbFromColour(accentColour, 180) : argbFromColour(kBlack, 80), 0, 0, w - 1,
-               h - 1);
+    strokeCrispRect(graphics, focused ? argbFromColour(accentColour, 180) : argbFromColour(kBlack, 80), 0, 0, w, h,
+                    line);
   }
   canvas.finish();
 }
@@ -282,7 +279,7 @@ void paintEditFrame(HWND window, std::optional<bool> focused, bool hot) {
   SeeThroughImage image(window, size, SeeThroughImage::Area::Window, look);
   if (!image) return;
   if (!image.reused()) {
-    drawFrameRing(image.canvas(), window, client, w, h, isFocusedNow, hot);
+    drawFrameRing(image.canvas(), window, client, w, h, isFocusedNow, hot, scaleOfControl(window));
     image.finish();
     // The client area never reaches the screen (shown around it) and is keyed
     // out of the back buffer: it is part of the kept look already.

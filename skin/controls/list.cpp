@@ -12,6 +12,7 @@
 #include "skin/controls/edit.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
+#include "skin/core/dpi.h"
 #include "skin/core/layered.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
@@ -341,19 +342,19 @@ void drawOutline(DibCanvas& canvas, int w, int h, int width, COLORREF colour, in
 
 // The ring around the client area: white (translucent in transparent-controls
 // mode) and the border line of the state: 1 pixel, or 2 for the hot look with
-// hover tracking (a 2-pixel pen along the rectangle inset by one).
-void drawFrameRing(DibCanvas& canvas, const RECT& client, int w, int h, bool hot, bool focused) {
+// hover tracking (a 2-pixel pen along the rectangle inset by one), at 96 DPI.
+void drawFrameRing(DibCanvas& canvas, const RECT& client, int w, int h, bool hot, bool focused, const Scale& scale) {
   int alpha = transparentControls ? controlAlpha : 255;
   canvas.blend({0, 0, w, client.top}, kWhite, alpha);
   canvas.blend({0, client.bottom, w, h}, kWhite, alpha);
   canvas.blend({0, client.top, client.left, client.bottom}, kWhite, alpha);
   canvas.blend({client.right, client.top, w, client.bottom}, kWhite, alpha);
   if (hot && hoverTracking)
-    drawOutline(canvas, w, h, 2, accentColour, 200);
+    drawOutline(canvas, w, h, scale.px(2), accentColour, 200);
   else if (!hot && !focused)
-    drawOutline(canvas, w, h, 1, kBlack, 90);
+    drawOutline(canvas, w, h, scale.px(1), kBlack, 90);
   else
-    drawOutline(canvas, w, h, 1, accentColour, 200);
+    drawOutline(canvas, w, h, scale.px(1), accentColour, 200);
 }
 
 // What of the window rectangle is not the frame's: the client area (the
@@ -457,7 +458,8 @@ void PaintListFrame(int skinIndex, int listIndex, std::optional<bool> hot, std::
   look << client << isHot << isFocused;
   SeeThroughImage image(window, SeeThroughImage::Area::Window, look);
   if (!image) return;
-  if (!image.reused()) drawFrameRing(image.canvas(), client, image.width(), image.height(), isHot, isFocused);
+  if (!image.reused())
+    drawFrameRing(image.canvas(), client, image.width(), image.height(), isHot, isFocused, scaleOfControl(window));
   image.finish();
   showFrame(window, image, frameHoles(window, client));
 }
@@ -486,17 +488,19 @@ void InvalidateVisibleChildren(HWND window) {
 
 void DrawAddressSeparators(HWND window, HDC dc) {
   int middle = clientRect(window).bottom / 2;
+  const Scale scale = scaleOfControl(window);
   DibCanvas canvas(dc);
   GraphicsObj& graphics = canvas.graphics();
   PenObj pen;
-  pen.create(argbFromColour(kBlack), 1.0f);
+  pen.create(argbFromColour(kBlack), scale.f(1));
   forEachChildOfClass(window, "Edit", [&](HWND field) {
     // In client coordinates, as `dc` is: measured from the window rectangle, a
     // bordered control's dots would shift by its border and the last one fall
     // outside.
     RECT r = windowRect(field);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    graphics.drawEllipse(pen, static_cast<float>(r.right + 1), static_cast<float>(middle), 1, 1);
+    graphics.drawEllipse(pen, static_cast<float>(r.right + scale.px(1)), static_cast<float>(middle), scale.f(1),
+                         scale.f(1));
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/pictures.h"
 #include "skin/core/primitives.h"
@@ -70,20 +71,20 @@ void fillPathGradient(GraphicsObj& graphics, const PathObj& path, Gdiplus::Point
   graphics.fillPath(brush, path);
 }
 
-void strokePath(GraphicsObj& graphics, const PathObj& path, Gdiplus::ARGB colour) {
+void strokePath(GraphicsObj& graphics, const PathObj& path, Gdiplus::ARGB colour, float width) {
   PenObj pen;
-  pen.create(colour, 1.0f);
+  pen.create(colour, width);
   graphics.drawPath(pen, path);
 }
 
-// An arrow picture drawn at its natural size; `place` gives its top-left
-// corner from its size.
+// An arrow picture drawn at its size at the bar's scale; `place` gives its
+// top-left corner from that size.
 template <class Place>
-void drawArrow(GraphicsObj& graphics, Arrow which, Place place) {
+void drawArrow(GraphicsObj& graphics, const Scale& scale, Arrow which, Place place) {
   const BitmapObj& arrow = arrowPicture(which);
   if (arrow.empty()) return;
-  float w = static_cast<float>(arrow.width());
-  float h = static_cast<float>(arrow.height());
+  float w = static_cast<float>(scale.px(arrow.width()));
+  float h = static_cast<float>(scale.px(arrow.height()));
   Gdiplus::PointF at = place(w, h);
   graphics.drawImageRect(arrow, at.X, at.Y, w, h);
 }
@@ -93,24 +94,24 @@ float truncated(float value) { return static_cast<float>(static_cast<int>(value)
 
 // One arrow button: a rounded rectangle, hot with a white body and an accent
 // gradient along the bar's cross axis.
-void drawButton(GraphicsObj& graphics, float x, float y, float w, float h, bool hot, Gdiplus::PointF from,
-                Gdiplus::PointF to) {
+void drawButton(GraphicsObj& graphics, const Scale& scale, float x, float y, float w, float h, bool hot,
+                Gdiplus::PointF from, Gdiplus::PointF to) {
   PathObj path;
   path.create();
-  addRoundedRect(path, x, y, w, h, 1);
+  addRoundedRect(path, x, y, w, h, scale.f(1));
   if (hot) {
     fillPathSolid(graphics, path, argbFromColour(kWhite, 180));
     fillPathGradient(graphics, path, from, to, argbFromColour(accentColour, 20), argbFromColour(accentColour, 80));
-    strokePath(graphics, path, argbFromColour(kBlack, 80));
+    strokePath(graphics, path, argbFromColour(kBlack, 80), scale.f(1));
   }
-  strokePath(graphics, path, argbFromColour(kBlack, 30));
+  strokePath(graphics, path, argbFromColour(kBlack, 30), scale.f(1));
 }
 
-void drawThumb(GraphicsObj& graphics, float x, float y, float w, float h, bool hot, Gdiplus::PointF from,
-               Gdiplus::PointF to) {
+void drawThumb(GraphicsObj& graphics, const Scale& scale, float x, float y, float w, float h, bool hot,
+               Gdiplus::PointF from, Gdiplus::PointF to) {
   PathObj path;
   path.create();
-  addRoundedRect(path, x, y, w, h, 2);
+  addRoundedRect(path, x, y, w, h, scale.f(2));
   if (hot) {
     fillPathSolid(graphics, path, argbFromColour(kWhite, 100));
     fillPathGradient(graphics, path, from, to, argbFromColour(accentColour, 20), argbFromColour(accentColour, 80));
@@ -118,7 +119,7 @@ void drawThumb(GraphicsObj& graphics, float x, float y, float w, float h, bool h
     fillPathGradient(graphics, path, from, to, argbFromColour(kWhite, 50), argbFromColour(accentColour, 50));
     fillPathGradient(graphics, path, from, to, argbFromColour(kWhite, 0), argbFromColour(kWhite, 150));
   }
-  strokePath(graphics, path, argbFromColour(kBlack, 60));
+  strokePath(graphics, path, argbFromColour(kBlack, 60), scale.f(1));
 }
 
 // The bar's background: the control's own colour, else white at controlAlpha;
@@ -161,53 +162,77 @@ BarState barState(const SCROLLBARINFO& info, int thickness) {
   return state;
 }
 
-void recordParts(ScrollBarParts& parts, bool vertical, int w, int h, const BarState& s) {
+// The sizes of a bar's parts at 96 DPI, in whole pixels at the bar's scale.
+struct BarSizes {
+  int one, two, three, four;
+  int button;  // an arrow button's drawn length
+  int room;    // an arrow button's length with the gaps around it
+  explicit BarSizes(const Scale& s)
+      : one(s.px(1)), two(s.px(2)), three(s.px(3)), four(s.px(4)), button(s.px(15)), room(s.px(17)) {}
+};
+
+void recordParts(ScrollBarParts& parts, bool vertical, int w, int h, const BarState& s, const BarSizes& z) {
   if (vertical) {
-    parts[1] = {1, 1, w - 2, 17};
-    parts[2] = {1, h - 17, w - 2, h - 1};
-    parts[3] = {1, s.thumbTop, s.b + 1, s.thumbBottom};
+    parts[1] = {z.one, z.one, w - z.two, z.room};
+    parts[2] = {z.one, h - z.room, w - z.two, h - z.one};
+    parts[3] = {z.one, s.thumbTop, s.b + z.one, s.thumbBottom};
   } else {
-    parts[1] = {1, 1, 17, h - 2};
-    parts[2] = {w - 17, 1, w - 4, h - 1};
-    parts[3] = {s.thumbTop, 1, s.thumbBottom, s.b + 1};
+    parts[1] = {z.one, z.one, z.room, h - z.two};
+    parts[2] = {w - z.room, z.one, w - z.four, h - z.one};
+    parts[3] = {s.thumbTop, z.one, s.thumbBottom, s.b + z.one};
   }
   // No thumb: a rectangle no point lies in.
   if (!s.hasThumb) parts[3] = {0, 0, -1, -1};
 }
 
-void drawVertical(GraphicsObj& graphics, int w, int h, const BarState& s, int hotPart, bool available) {
+void drawVertical(GraphicsObj& graphics, const Scale& scale, int w, int h, const BarState& s, int hotPart,
+                  bool available) {
+  const BarSizes z(scale);
+  const float one = static_cast<float>(z.one), two = static_cast<float>(z.two), three = static_cast<float>(z.three);
+  const float button = static_cast<float>(z.button), room = static_cast<float>(z.room);
   float b = static_cast<float>(s.b);
   float fh = static_cast<float>(h);
   if (s.hasThumb) {
     float top = static_cast<float>(s.thumbTop);
-    drawThumb(graphics, (static_cast<float>(w) - b) / 2 + 1, top, b - 3,
-              static_cast<float>(s.thumbBottom - s.thumbTop) - 1, hotPart == kScrollPartThumb, makePoint(1, top),
-              makePoint(b - 2, top));
+    drawThumb(graphics, scale, (static_cast<float>(w) - b) / 2 + one, top, b - three,
+              static_cast<float>(s.thumbBottom - s.thumbTop) - one, hotPart == kScrollPartThumb, makePoint(one, top),
+              makePoint(b - two, top));
   }
-  drawButton(graphics, 1, 1, b - 3, 15, available && hotPart == kScrollPartUp, makePoint(1, 1), makePoint(b - 2, 1));
-  drawArrow(graphics, Arrow::kUp,
-            [&](float pw, float ph) { return makePoint(truncated((b - pw) / 2), truncated((15 - ph) / 2 + 2)); });
-  drawButton(graphics, 1, fh - 17, b - 3, 15, available && hotPart == kScrollPartDown, makePoint(1, fh - 17),
-             makePoint(b - 2, fh - 17));
-  drawArrow(graphics, Arrow::kDown,
-            [&](float pw, float ph) { return makePoint(truncated((b - pw) / 2), truncated(fh - 15 + (15 - ph) / 2)); });
+  drawButton(graphics, scale, one, one, b - three, button, available && hotPart == kScrollPartUp, makePoint(one, one),
+             makePoint(b - two, one));
+  drawArrow(graphics, scale, Arrow::kUp, [&](float pw, float ph) {
+    return makePoint(truncated((b - pw) / 2), truncated((button - ph) / 2 + two));
+  });
+  drawButton(graphics, scale, one, fh - room, b - three, button, available && hotPart == kScrollPartDown,
+             makePoint(one, fh - room), makePoint(b - two, fh - room));
+  drawArrow(graphics, scale, Arrow::kDown, [&](float pw, float ph) {
+    return makePoint(truncated((b - pw) / 2), truncated(fh - button + (button - ph) / 2));
+  });
 }
 
-void drawHorizontal(GraphicsObj& graphics, int w, int h, const BarState& s, int hotPart, bool available) {
+void drawHorizontal(GraphicsObj& graphics, const Scale& scale, int w, int h, const BarState& s, int hotPart,
+                    bool available) {
+  const BarSizes z(scale);
+  const float one = static_cast<float>(z.one), two = static_cast<float>(z.two), three = static_cast<float>(z.three);
+  const float button = static_cast<float>(z.button), room = static_cast<float>(z.room);
   float b = static_cast<float>(s.b);
   float fw = static_cast<float>(w);
   if (s.hasThumb) {
     float left = static_cast<float>(s.thumbTop);
-    drawThumb(graphics, left, (static_cast<float>(h) - b) / 2 + 1, static_cast<float>(s.thumbBottom - s.thumbTop) - 1,
-              b - 3, hotPart == kScrollPartThumb, makePoint(left, 1), makePoint(left, b - 2));
+    drawThumb(graphics, scale, left, (static_cast<float>(h) - b) / 2 + one,
+              static_cast<float>(s.thumbBottom - s.thumbTop) - one, b - three, hotPart == kScrollPartThumb,
+              makePoint(left, one), makePoint(left, b - two));
   }
-  drawButton(graphics, 1, 1, 15, b - 3, available && hotPart == kScrollPartUp, makePoint(1, 1), makePoint(1, b - 2));
-  drawArrow(graphics, Arrow::kLeft,
-            [&](float pw, float ph) { return makePoint(truncated((15 - pw) / 2 + 1), truncated((b - ph) / 2)); });
-  drawButton(graphics, fw - 17, 1, 15, b - 3, available && hotPart == kScrollPartDown, makePoint(fw - 17, 1),
-             makePoint(fw - 17, b - 2));
-  drawArrow(graphics, Arrow::kRight,
-            [&](float pw, float ph) { return makePoint(truncated(fw - 17 + (15 - pw) / 2 + 1), truncated((b - ph) / 2)); });
+  drawButton(graphics, scale, one, one, button, b - three, available && hotPart == kScrollPartUp, makePoint(one, one),
+             makePoint(one, b - two));
+  drawArrow(graphics, scale, Arrow::kLeft, [&](float pw, float ph) {
+    return makePoint(truncated((button - pw) / 2 + one), truncated((b - ph) / 2));
+  });
+  drawButton(graphics, scale, fw - room, one, button, b - three, available && hotPart == kScrollPartDown,
+             makePoint(fw - room, one), makePoint(fw - room, b - two));
+  drawArrow(graphics, scale, Arrow::kRight, [&](float pw, float ph) {
+    return makePoint(truncated(fw - room + (button - pw) / 2 + one), truncated((b - ph) / 2));
+  });
 }
 
 }  // namespace
@@ -296,7 +321,8 @@ void paintScrollBar(HWND control, bool vertical, int hotPart) {
   int h = window.bottom - window.top;
   if (w < 1 || h < 1) return;
   BarState state = barState(info, vertical ? w : h);
-  recordParts(*record.parts[vertical], vertical, w, h, state);
+  const Scale scale = scaleOfControl(control);
+  recordParts(*record.parts[vertical], vertical, w, h, state, BarSizes(scale));
 
   bool available = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
   LookKey look;
@@ -312,9 +338,9 @@ void paintScrollBar(HWND control, bool vertical, int hotPart) {
     graphics.setInterpolationMode(6);
     graphics.setCompositingQuality(3);
     if (vertical) {
-      drawVertical(graphics, w, h, state, hotPart, available);
+      drawVertical(graphics, scale, w, h, state, hotPart, available);
     } else {
-      drawHorizontal(graphics, w, h, state, hotPart, available);
+      drawHorizontal(graphics, scale, w, h, state, hotPart, available);
     }
   }
   image.copyBack();

@@ -12,6 +12,7 @@
 #include "skin/controls/image_list_look.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/pictures.h"
 #include "skin/core/primitives.h"
@@ -39,11 +40,14 @@ constexpr int kStyleWholeDropDown = 0x80;
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
 constexpr COLORREF kGreyText = 0x00808080;
+// Sizes at 96 DPI (scaled to the toolbar's DPI where drawn).
 constexpr float kCornerSize = 5;
 // Room on the right of a drop-down button for its divider and arrow.
 constexpr int kDropDownRoom = 12;
 // The arrow's left edge lies this far from the button's right edge.
 constexpr int kArrowInset = 8;
+// The engine's text size for a toolbar without a font of its own.
+constexpr int kDefaultTextSize = 12;
 // TBSTYLE_LIST: icon and text side by side.
 constexpr LRESULT kListStyle = 0x1000;
 
@@ -122,29 +126,28 @@ void fillGlow(GraphicsObj& graphics, const PathObj& shape, float scaleX, float s
   graphics.fillPath(brush, shape);
 }
 
-void strokeLine(GraphicsObj& graphics, Gdiplus::ARGB colour, float x1, float y1, float x2, float y2) {
-  PenObj pen;
-  pen.create(colour, 1.0f);
-  graphics.drawLine(pen, x1, y1, x2, y2);
-}
-
-// An engraved line: dark, and light one pixel beside it (dx, dy).
-void engrave(GraphicsObj& graphics, float x1, float y1, float x2, float y2, float dx, float dy) {
-  strokeLine(graphics, argbFromColour(kBlack, 100), x1, y1, x2, y2);
-  strokeLine(graphics, argbFromColour(kWhite, 150), x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+// An engraved line: dark, and light one line beside it (right of it when
+// `vertical`, else below it); each line is `line` pixels wide.
+void engrave(GraphicsObj& graphics, int x1, int y1, int x2, int y2, bool vertical, int line) {
+  int dx = vertical ? line : 0, dy = vertical ? 0 : line;
+  strokeCrispLine(graphics, argbFromColour(kBlack, 100), x1, y1, x2, y2, line);
+  strokeCrispLine(graphics, argbFromColour(kWhite, 150), x1 + dx, y1 + dy, x2 + dx, y2 + dy, line);
 }
 
 // The rounded body of a hot, pressed or checked button, its outline and the
 // divider of a drop-down button.
-void drawBody(GraphicsObj& graphics, const ButtonData& b, bool hot) {
+void drawBody(GraphicsObj& graphics, const Scale& scale, const ButtonData& b, bool hot) {
   bool pressed = (b.state & kPressed) != 0;
   bool checked = (b.state & kChecked) != 0;
   if (!hot && !pressed && !checked) return;
   float l = static_cast<float>(b.left), t = static_cast<float>(b.top);
   float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+  const float corner = scale.f(kCornerSize);
+  const float one = static_cast<float>(scale.px(1)), two = static_cast<float>(scale.px(2));
+  const float four = static_cast<float>(scale.px(4)), six = static_cast<float>(scale.px(6));
   PathObj shape;
   shape.create();
-  addRoundedRect(shape, l, t, w, h, kCornerSize);
+  addRoundedRect(shape, l, t, w, h, corner);
   if (pressed) {
     LinearGradientBrushObj gradient;
     gradient.create(makePoint(l, t), makePoint(l, t + h), argbFromColour(kBlack, 60), argbFromColour(kWhite, 100));
@@ -152,26 +155,28 @@ void drawBody(GraphicsObj& graphics, const ButtonData& b, bool hot) {
   } else if (checked) {
     fillSolid(graphics, shape, argbFromColour(kWhite, 100));
     fillSolid(graphics, shape, argbFromColour(accentColour, 16));
-    fillGlow(graphics, shape, (w - 4) / w, (h - 4) / h, argbFromColour(kWhite, 100), argbFromColour(accentColour, 80));
+    fillGlow(graphics, shape, (w - four) / w, (h - four) / h, argbFromColour(kWhite, 100),
+             argbFromColour(accentColour, 80));
   } else {
     fillSolid(graphics, shape, argbFromColour(kWhite, 100));
     fillSolid(graphics, shape, argbFromColour(accentColour, 10));
-    fillGlow(graphics, shape, (w - 4) / w, (h - 6) / h, argbFromColour(kWhite, 10), argbFromColour(accentColour, 60));
+    fillGlow(graphics, shape, (w - four) / w, (h - six) / h, argbFromColour(kWhite, 10),
+             argbFromColour(accentColour, 60));
   }
   if (b.style != kStyleSeparator) {
     PenObj dark;
-    dark.create(argbFromColour(kBlack, 100), 1.0f);
+    dark.create(argbFromColour(kBlack, 100), scale.f(1));
     graphics.drawPath(dark, shape);
     PathObj inner;
     inner.create();
-    addRoundedRect(inner, l + 1, t + 1, w - 2, h - 2, kCornerSize);
+    addRoundedRect(inner, l + one, t + one, w - two, h - two, corner);
     PenObj light;
-    light.create(argbFromColour(kWhite, 60), 1.0f);
+    light.create(argbFromColour(kWhite, 60), scale.f(1));
     graphics.drawPath(light, inner);
   }
   if (b.isDropDown()) {
-    float x = l + w - kDropDownRoom;
-    engrave(graphics, x, t + 3, x, t + h - 3, 1, 0);
+    int x = b.left + b.width - scale.px(kDropDownRoom);
+    engrave(graphics, x, b.top + scale.px(3), x, b.top + b.height - scale.px(3), true, scale.px(1));
   }
 }
 
@@ -184,10 +189,17 @@ struct ToolbarLook {
   SIZE iconSize = {0, 0};
   bool list = false;  // icon and text side by side
   int clientWidth = 0;
+  Scale scale;
   COLORREF textColour = 0;  // of enabled buttons ("Kj_Ztys")
   FontObj font;
   StringFormatObj format;
 };
+
+// The toolbar's scale: that of the skinned window it is registered with.
+Scale toolbarScale(HWND toolbar) {
+  if (const SkinRecord* skin = skinRegistry.at(propInt(toolbar, prop::kToolbarOwner))) return scaleOf(*skin);
+  return scaleOfControl(toolbar);
+}
 
 // What the buttons share, without the font and format (made only to draw).
 void readShared(HWND toolbar, ToolbarLook& look) {
@@ -202,20 +214,24 @@ void readShared(HWND toolbar, ToolbarLook& look) {
   GetClientRect(toolbar, &client);
   look.clientWidth = client.right;
   look.textColour = propColour(toolbar, prop::kTextColour);
+  look.scale = toolbarScale(toolbar);
 }
 
 // The toolbar's font as the record holds it: family, size, style.
+// The engine's own size (no font of the toolbar's) is a size at 96 DPI; the
+// toolbar's font is in its own pixels already.
 struct FontChoice {
   std::string name = kDefaultFontName;
-  int size = 12;
+  int size = kDefaultTextSize;
   int style = 0;
 };
 
-FontChoice fontOf(HWND toolbar) {
+FontChoice fontOf(HWND toolbar, const Scale& scale) {
   FontChoice font;
+  font.size = scale.px(kDefaultTextSize);
   if (const ToolbarRecord* record = toolbarRecordOf(toolbar)) {
     font.name = record->fontName;
-    font.size = record->fontSize;
+    font.size = record->engineFontSize ? scale.px(record->fontSize) : record->fontSize;
     font.style = record->fontStyle;
   }
   return font;
@@ -231,35 +247,36 @@ void makeTextTools(ToolbarLook& look, const FontChoice& font) {
 
 void readLook(HWND toolbar, ToolbarLook& look) {
   readShared(toolbar, look);
-  makeTextTools(look, fontOf(toolbar));
+  makeTextTools(look, fontOf(toolbar, look.scale));
 }
 
 // A separator that begins a new row (at the left edge, not the first button)
 // runs across the toolbar; any other stands upright in its place.
 void drawSeparator(GraphicsObj& graphics, const ToolbarLook& look, int index, const ButtonData& b) {
-  float l = static_cast<float>(b.left), t = static_cast<float>(b.top), h = static_cast<float>(b.height);
-  if (b.left <= 9 && index >= 1) {
-    float y = t + h - 5;
-    engrave(graphics, l + 3, y, l + static_cast<float>(look.clientWidth) - 6, y, 0, 1);
+  const Scale& s = look.scale;
+  const int line = s.px(1);
+  if (b.left <= s.px(9) && index >= 1) {
+    int y = b.top + b.height - s.px(5);
+    engrave(graphics, b.left + s.px(3), y, b.left + look.clientWidth - s.px(6), y, false, line);
   } else {
-    float x = static_cast<float>(b.left + (b.width - 2) / 2);
-    engrave(graphics, x, t + 3, x, t + h - 3, 1, 0);
+    int x = b.left + (b.width - s.px(2)) / 2;
+    engrave(graphics, x, b.top + s.px(3), x, b.top + b.height - s.px(3), true, line);
   }
 }
 
 // Where the icon goes: beside the text in list layout, above it otherwise;
 // an enabled drop-down icon moves left to leave room for the arrow.
-POINT iconPlace(const ButtonData& b, SIZE icon, bool list, bool besideArrow) {
-  if (list) return {b.left + 2, b.top + (b.height - icon.cy) / 2};
-  int room = besideArrow ? 10 : 0;
-  return {b.left + (b.width - icon.cx - room) / 2, b.top + 2};
+POINT iconPlace(const ButtonData& b, SIZE icon, bool list, bool besideArrow, const Scale& s) {
+  if (list) return {b.left + s.px(2), b.top + (b.height - icon.cy) / 2};
+  int room = besideArrow ? s.px(10) : 0;
+  return {b.left + (b.width - icon.cx - room) / 2, b.top + s.px(2)};
 }
 
 // The icon is drawn straight from the image list, as an icon made from it
 // (ImageList_GetIcon) would draw itself: making one costs about a millisecond
 // under Wine, more than the rest of the button.
 void drawIcon(HDC dc, const ToolbarLook& look, const ButtonData& b, bool besideArrow, bool greyed) {
-  POINT at = iconPlace(b, look.iconSize, look.list, besideArrow);
+  POINT at = iconPlace(b, look.iconSize, look.list, besideArrow, look.scale);
   if (greyed)
     DrawDisabledIcon(dc, at.x, at.y, look.images, b.image, b.state);
   else
@@ -290,10 +307,14 @@ void drawIconByStyle(DibCanvas& canvas, HDC dc, const ToolbarLook& look, const B
   GdiFlush();
   const BitmapObj& arrow = dropDownArrow();
   if (arrow.empty()) return;
-  float w = static_cast<float>(arrow.width()), h = static_cast<float>(arrow.height());
-  float x = static_cast<float>(b.left + b.width - kArrowInset);
-  float y = static_cast<float>(b.top + (b.height - 5) / 2);
-  canvas.graphics().drawImageRect(arrow, x, y, w, h);
+  const Scale& s = look.scale;
+  int aw = s.px(arrow.width()), ah = s.px(arrow.height());
+  float x = static_cast<float>(b.left + b.width - s.px(kArrowInset));
+  float y = static_cast<float>(b.top + (b.height - ah) / 2);
+  GraphicsObj& graphics = canvas.graphics();
+  // A picture drawn larger than it is is smoothed.
+  if (!s.unscaled()) graphics.setInterpolationMode(7);
+  graphics.drawImageRect(arrow, x, y, static_cast<float>(aw), static_cast<float>(ah));
 }
 
 void drawText(GraphicsObj& graphics, const ToolbarLook& look, const ButtonData& b, SIZE icon) {
@@ -302,12 +323,13 @@ void drawText(GraphicsObj& graphics, const ToolbarLook& look, const ButtonData& 
   if (!(b.state & kIndeterminate) && (b.state & kEnabled)) colour = look.textColour;
   SolidBrushObj brush;
   brush.create(argbFromColour(colour));
-  float room = b.isDropDown() ? static_cast<float>(kDropDownRoom) : 0;
+  float room = b.isDropDown() ? static_cast<float>(look.scale.px(kDropDownRoom)) : 0;
+  float two = static_cast<float>(look.scale.px(2));
   float l = static_cast<float>(b.left), t = static_cast<float>(b.top);
   float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
   float cx = static_cast<float>(icon.cx), cy = static_cast<float>(icon.cy);
   Gdiplus::RectF layout =
-      look.list ? realRect(l + cx, t + 2, w - cx - room, h) : realRect(l, t + cy, w - room, h - cy);
+      look.list ? realRect(l + cx, t + two, w - cx - room, h) : realRect(l, t + cy, w - room, h - cy);
   graphics.drawString(b.text, look.font, layout, &look.format, brush);
 }
 
@@ -317,7 +339,7 @@ void drawButtonData(const ToolbarLook& look, int index, const ButtonData& b, HDC
   bool hasIcon = b.image >= 0 && b.image < look.imageCount;
   SIZE icon = hasIcon ? look.iconSize : SIZE{0, 0};
   DibCanvas canvas(dc);
-  drawBody(canvas.graphics(), b, hot);
+  drawBody(canvas.graphics(), look.scale, b, hot);
   if (b.style == kStyleSeparator) drawSeparator(canvas.graphics(), look, index, b);
   // The icon is drawn with GDI: GDI+ lets go of the pixels first.
   canvas.finish();
@@ -334,7 +356,8 @@ void drawButton(const ToolbarLook& look, int index, HDC dc, bool hot) {
 // pictures, the hot item and every button as read.
 LookKey renderLook(const ToolbarLook& look, const FontChoice& font, int hot, const std::vector<ButtonData>& buttons) {
   LookKey key;
-  key << look.imageCount << look.iconSize.cx << look.iconSize.cy << look.list << look.clientWidth << look.textColour
+  key << look.imageCount << look.iconSize.cx << look.iconSize.cy << look.list << look.clientWidth << look.scale.dpi
+      << look.textColour
       << font.name << font.size << font.style << hot << static_cast<int>(buttons.size());
   addImageListTo(key, look.images);
   for (const ButtonData& b : buttons)
@@ -418,7 +441,9 @@ void RegisterToolbar(HWND toolbar) {
   record.dirty = 1;
   ControlFont font = captureControlFont(toolbar);
   record.fontName = font.name.empty() ? std::string(kDefaultFontName) : font.name;
-  record.fontSize = font.size != 0 ? font.size : 12;
+  // Without a font of its own the toolbar's text has the engine's size.
+  record.engineFontSize = SendMessageA(toolbar, WM_GETFONT, 0, 0) == 0 || font.size == 0 ? 1 : 0;
+  record.fontSize = font.size != 0 ? font.size : kDefaultTextSize;
   record.fontStyle = font.style;
   record.hwnd = toolbar;
   // Properties first: the procedure may see a message as soon as it is in place.
@@ -434,7 +459,7 @@ void RegisterToolbar(HWND toolbar) {
 void RenderToolbar(HWND toolbar) {
   ToolbarLook look;
   readShared(toolbar, look);
-  FontChoice font = fontOf(toolbar);
+  FontChoice font = fontOf(toolbar, look.scale);
   int count = static_cast<int>(ask(toolbar, look.own, TB_BUTTONCOUNT, 0, 0));
   int hot = static_cast<int>(ask(toolbar, look.own, TB_GETHOTITEM, 0, 0));
   std::vector<ButtonData> buttons;

@@ -22,6 +22,7 @@ struct ToolbarRecord {
   std::string fontName;
   int fontSize = 0;
   int fontStyle = 0;
+  int engineFontSize = 0;  // 1: fontSize is the engine's own, a size at 96 DPI
   int dirty = 0;         // render the buttons again at the next paint
   int leaveTracked = 0;  // a mouse-leave notice is requested and still to come
 };

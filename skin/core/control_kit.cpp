@@ -15,6 +15,7 @@
 #include "skin/controls/toolbar.h"
 #include "skin/controls/trackbar.h"
 #include "skin/controls/up_down.h"
+#include "skin/core/dpi.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
 
@@ -62,7 +63,9 @@ SeeThroughImage::SeeThroughImage(HWND control, const RECT& rect, Area area, cons
   LookKey key = look;
   Owner owner = findOwner(control);
   const SkinRecord* skin = skinRegistry.at(owner.registryIndex);
+  // The scale too: a look drawn at one DPI is never shown at another.
   key << owner.registryIndex << (skin ? skin->hwnd : nullptr) << (skin ? skin->frameGeneration : 0u)
+      << (skin ? scaleOf(*skin).dpi : windowDpi(control))
       << (owner.direct ? rectInOwner(control) : rectInTopLevel(control)) << controlAlpha << transparentControls
       << trackbarBackground << hoverTracking << accentColour;
   kept_ = findLook(control, static_cast<int>(area), rect, key);

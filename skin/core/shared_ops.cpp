@@ -3,8 +3,10 @@
 #include "skin/core/shared_ops.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "skin/core/control_kit.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/primitives.h"
@@ -39,8 +41,6 @@ void forEachVisibleChild(HWND window, Visit visit) {
   }
 }
 
-constexpr int kScrollBarThickness = 17;
-
 }  // namespace
 
 RECT clientAreaInWindow(HWND window) {
@@ -50,9 +50,46 @@ RECT clientAreaInWindow(HWND window) {
   LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   int w = client.right - client.left;
   int h = client.bottom - client.top;
-  int top = floorHalf(windowRect.bottom - windowRect.top - h - ((style & WS_HSCROLL) ? kScrollBarThickness : 0));
-  int left = floorHalf(windowRect.right - windowRect.left - w - ((style & WS_VSCROLL) ? kScrollBarThickness : 0));
+  int dpi = (style & (WS_HSCROLL | WS_VSCROLL)) ? scaleOfControl(window).dpi : kBaseDpi;
+  int barHeight = (style & WS_HSCROLL) ? systemMetricForDpi(SM_CYHSCROLL, dpi) : 0;
+  int barWidth = (style & WS_VSCROLL) ? systemMetricForDpi(SM_CXVSCROLL, dpi) : 0;
+  int top = floorHalf(windowRect.bottom - windowRect.top - h - barHeight);
+  int left = floorHalf(windowRect.right - windowRect.left - w - barWidth);
   return RECT{left, top, left + w, top + h};
+}
+
+void strokeCrispRect(GraphicsObj& graphics, Gdiplus::ARGB colour, int x, int y, int w, int h, int thickness) {
+  if (thickness <= 1) {
+    PenObj pen;
+    pen.create(colour, 1.0f);
+    graphics.drawRectangleI(pen, x, y, w - 1, h - 1);
+    return;
+  }
+  SolidBrushObj brush;
+  brush.create(colour);
+  int t = std::min(thickness, std::min(w, h) / 2);
+  if (t < 1) return;
+  graphics.fillRectangleI(brush, x, y, w, t);
+  graphics.fillRectangleI(brush, x, y + h - t, w, t);
+  graphics.fillRectangleI(brush, x, y + t, t, h - 2 * t);
+  graphics.fillRectangleI(brush, x + w - t, y + t, t, h - 2 * t);
+}
+
+void strokeCrispLine(GraphicsObj& graphics, Gdiplus::ARGB colour, int x1, int y1, int x2, int y2, int thickness) {
+  if (thickness <= 1) {
+    PenObj pen;
+    pen.create(colour, 1.0f);
+    graphics.drawLine(pen, static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                      static_cast<float>(y2));
+    return;
+  }
+  SolidBrushObj brush;
+  brush.create(colour);
+  int left = std::min(x1, x2), top = std::min(y1, y2);
+  if (y1 == y2)
+    graphics.fillRectangleI(brush, left, top, std::abs(x2 - x1) + 1, thickness);
+  else
+    graphics.fillRectangleI(brush, left, top, thickness, std::abs(y2 - y1) + 1);
 }
 
 bool controlsSeeThrough() { return skinChildControls && transparentControls; }

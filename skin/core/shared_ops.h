@@ -6,11 +6,23 @@
 
 #include <optional>
 
+#include "skin/gdiplus/gdiplus_objects.h"
+
 namespace skin {
 
 // Client rectangle in window coordinates: centred on each axis, a scroll bar
-// counted as 17 pixels on the axis it occupies.
+// counted as the system's scroll-bar width at the window's DPI on the axis it
+// occupies.
 RECT clientAreaInWindow(HWND window);
+
+// Crisp lines at any scale: whole pixels, `thickness` wide.
+// The outline of (x, y, w, h) lying inside it: with thickness 1, what a
+// 1-pixel pen draws along (x, y, w - 1, h - 1).
+void strokeCrispRect(GraphicsObj& graphics, Gdiplus::ARGB colour, int x, int y, int w, int h, int thickness);
+// A horizontal (y1 == y2) or vertical line from (x1, y1) to (x2, y2), both
+// ends included, `thickness` pixels wide to the right of or below it: with
+// thickness 1, what a 1-pixel pen draws.
+void strokeCrispLine(GraphicsObj& graphics, Gdiplus::ARGB colour, int x1, int y1, int x2, int y2, int thickness);
 
 // Both skinChildControls and transparentControls are on: controls are see-through.
 bool controlsSeeThrough();
