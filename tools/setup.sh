@@ -62,11 +62,13 @@ apt_install() {
 
 # --- Build and test tools -------------------------------------------------
 # mingw-w64 builds both architectures; wine64 runs them; Xvfb and xauth give the
-# tests a private display; ImageMagick takes screenshots; the WenQuanYi font
-# stands in for "宋体"; zh_CN.UTF-8 gives Wine the ANSI code page 936.
+# tests a private display; ImageMagick takes screenshots; Wine's own fonts
+# (Marlett draws the glyphs of system caption buttons, Tahoma is the dialog
+# font); the WenQuanYi font stands in for "宋体"; zh_CN.UTF-8 gives Wine the
+# ANSI code page 936.
 packages=(cmake ninja-build python3
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-  wine64 xvfb xauth imagemagick fonts-wqy-zenhei locales)
+  wine64 fonts-wine xvfb xauth imagemagick fonts-wqy-zenhei locales)
 read_installed "${packages[@]}" wine32:i386
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
@@ -242,6 +244,26 @@ write_prefix_settings() {
     timeout 120 "$CW_WINESERVER" -w
 }
 
+# Wine's own fonts (package fonts-wine) in the prefix's Fonts folder, where this
+# Wine looks for them: Marlett draws the minimise, maximise and close glyphs of
+# a system caption, Tahoma is the dialog font, System the stock one. Links, so
+# that they follow the package.
+wine_fonts=/usr/share/wine/fonts
+prefix_fonts_ok() {
+  local f
+  for f in "$wine_fonts"/*; do
+    [ "$(readlink "$WINEPREFIX/drive_c/windows/Fonts/${f##*/}")" = "$f" ] || return 1
+  done
+}
+link_wine_fonts() {
+  local f fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$wine_fonts/marlett.ttf" ] || fail "no $wine_fonts/marlett.ttf after installing fonts-wine"
+  mkdir -p "$fonts" || fail "creating $fonts"
+  for f in "$wine_fonts"/*; do
+    ln -sfn "$f" "$fonts/${f##*/}" || fail "linking $fonts/${f##*/} to $f"
+  done
+}
+
 stamp="$WINEPREFIX/.cw-ready-3"
 if [ ! -f "$stamp" ]; then
   if [ -d "$WINEPREFIX" ] && [ -n "$(ls -A "$WINEPREFIX")" ]; then
@@ -272,6 +294,11 @@ elif ! prefix_settings_ok; then
   write_prefix_settings
   prefix_settings_ok || fail "the font replacements or X11 Driver Managed=N are not in $WINEPREFIX/user.reg after writing them"
 fi
+if ! prefix_fonts_ok; then
+  echo "setup: linking Wine's own fonts into $WINEPREFIX/drive_c/windows/Fonts"
+  link_wine_fonts
+  prefix_fonts_ok || fail "Wine's fonts from $wine_fonts are not all linked in $WINEPREFIX/drive_c/windows/Fonts after linking them"
+fi
 
 # --- The prefix at 144 DPI ------------------------------------------------
 # The same prefix with its display at 144 DPI (150 %), for the pictures of the
@@ -280,7 +307,7 @@ fi
 # files, which Wine rewrites, are copies of their own.
 dpi_prefix="${WINEPREFIX}-dpi144"
 dpi_stamp="$dpi_prefix/.cw-dpi-ready"
-if [ ! -f "$dpi_stamp" ] || [ "$stamp" -nt "$dpi_stamp" ]; then
+if [ ! -f "$dpi_stamp" ] || [ "$stamp" -nt "$dpi_stamp" ] || ! WINEPREFIX="$dpi_prefix" prefix_fonts_ok; then
   echo "setup: preparing the 144-DPI Wine prefix in $dpi_prefix"
   "$CW_WINESERVER" -k >/dev/null 2>&1 || true
   "$CW_WINESERVER" -w >/dev/null 2>&1 || true
