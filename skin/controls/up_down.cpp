@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "skin/controls/scroll_bar.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
@@ -55,10 +57,17 @@ HalfLook lookOf(bool highlighted, bool pressed, int restingAlpha) {
   return {argbFromColour(accentColour, 200), argbFromColour(kWhite, 100), argbFromColour(accentColour, 150)};
 }
 
-// The chevron pictures at the DPI asked for last, one per direction.
-const BitmapObj& chevronPicture(Arrow chevron, const Scale& s) {
+// The chevron pictures at the size asked for last, one per direction: the
+// scaled size, held to the half's shape (the host may make the control
+// narrower than the scaled picture: Wine keeps a vertical one 16 pixels wide).
+const BitmapObj& chevronPicture(Arrow chevron, const Scale& s, const Gdiplus::RectF& shape) {
   static ScaledPicture scaled[4];
-  return scaled[static_cast<int>(chevron)].get(arrowPicture(chevron), s);
+  const BitmapObj& natural = arrowPicture(chevron);
+  if (s.unscaled() || natural.empty()) return natural;
+  const int room = static_cast<int>(std::min(shape.Width, shape.Height));
+  const int w = s.px(static_cast<int>(natural.width())), h = s.px(static_cast<int>(natural.height()));
+  const int side = std::max(static_cast<int>(natural.width()), std::min(w, room));
+  return scaled[static_cast<int>(chevron)].get(natural, side, MulDiv(side, h, w));
 }
 
 // One half: the rounded shape filled with its gradient, the chevron at its
@@ -72,7 +81,7 @@ void drawHalf(GraphicsObj& graphics, PathObj& path, const Gdiplus::RectF& shape,
   LinearGradientBrushObj gradient;
   gradient.create(from, to, look.from, look.to);
   graphics.fillPath(gradient, path);
-  const BitmapObj& picture = chevronPicture(chevron, s);
+  const BitmapObj& picture = chevronPicture(chevron, s, shape);
   if (!picture.empty()) {
     float pw = static_cast<float>(picture.width());
     float ph = static_cast<float>(picture.height());

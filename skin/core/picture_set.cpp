@@ -133,14 +133,19 @@ bool resamplePicture(const BitmapObj& source, int width, int height, BitmapObj& 
 
 const BitmapObj& ScaledPicture::get(const BitmapObj& source, const Scale& scale) {
   if (scale.unscaled() || source.empty()) return source;
-  if (picture_.empty() || source_ != &source || dpi_ != scale.dpi || session_ != gdiplusToken) {
+  return get(source, scale.px(static_cast<int>(source.width())), scale.px(static_cast<int>(source.height())));
+}
+
+const BitmapObj& ScaledPicture::get(const BitmapObj& source, int width, int height) {
+  if (source.empty() || width <= 0 || height <= 0) return source;
+  if (width == static_cast<int>(source.width()) && height == static_cast<int>(source.height())) return source;
+  if (picture_.empty() || source_ != &source || width_ != width || height_ != height || session_ != gdiplusToken) {
     if (session_ != gdiplusToken) picture_.setNative(nullptr);  // gone with its session
     picture_.dispose();
-    const int w = scale.px(static_cast<int>(source.width()));
-    const int h = scale.px(static_cast<int>(source.height()));
-    if (!resamplePicture(source, w, h, picture_)) return source;
+    if (!resamplePicture(source, width, height, picture_)) return source;
     source_ = &source;
-    dpi_ = scale.dpi;
+    width_ = width;
+    height_ = height;
     session_ = gdiplusToken;
   }
   return picture_;

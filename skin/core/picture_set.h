@@ -24,18 +24,21 @@ class SessionPicture {
   ULONG_PTR session_ = 0;
 };
 
-// A picture drawn at another DPI than 96: resampled once (high-quality
-// bicubic) to its scaled size and kept until the source, the DPI or the GDI+
-// session changes; then drawn pixel for pixel. At 96 DPI it is the source.
+// A picture drawn at another DPI than 96: resampled once (bicubic) to its
+// scaled size and kept until the source, the size or the GDI+ session
+// changes; then drawn pixel for pixel. At 96 DPI it is the source.
 class ScaledPicture {
  public:
   const BitmapObj& get(const BitmapObj& source, const Scale& scale);
+  // The source at width x height (the source itself at its own size).
+  const BitmapObj& get(const BitmapObj& source, int width, int height);
 
  private:
   BitmapObj picture_;
   const BitmapObj* source_ = nullptr;
   ULONG_PTR session_ = 0;
-  int dpi_ = 0;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 // Straight-alpha ARGB pixels (rows top to bottom) resampled from width x
