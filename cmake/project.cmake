@@ -35,11 +35,12 @@ endfunction()
 # The 64-bit tree registers every test. The 32-bit tree (the product's build)
 # registers only the tests marked ALSO_32, run by the 32-bit Wine loader, which
 # may be emulated and several times slower: keep long runs 64-bit only, if
-# need be with ARGS_32, the arguments there instead of ARGS.
+# need be with ARGS_32, the arguments there instead of ARGS. DPI 144 runs it
+# in the copy of the prefix whose display is at 144 DPI (tools/setup.sh).
 #   cw_add_wine_test(NAME n TARGET t [ALSO_32] [DESKTOP 1920x1080] [TIMEOUT s]
-#                    [ARGS ...] [ARGS_32 ...])
+#                    [DPI 144] [ARGS ...] [ARGS_32 ...])
 function(cw_add_wine_test)
-  cmake_parse_arguments(T "ALSO_32" "NAME;TARGET;DESKTOP;TIMEOUT" "ARGS;ARGS_32" ${ARGN})
+  cmake_parse_arguments(T "ALSO_32" "NAME;TARGET;DESKTOP;TIMEOUT;DPI" "ARGS;ARGS_32" ${ARGN})
   set(env "CW_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -57,6 +58,9 @@ function(cw_add_wine_test)
   add_test(NAME ${T_NAME} COMMAND ${T_TARGET} ${T_ARGS})
   if(T_DESKTOP)
     list(APPEND env "WINE_DESKTOP=${T_DESKTOP}")
+  endif()
+  if(T_DPI)
+    list(APPEND env "CW_DPI=${T_DPI}")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
 endfunction()

@@ -44,7 +44,7 @@ std::string picture(const unsigned char* data, std::size_t size) {
 
 HWND child(HWND parent, const char* kind, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h,
            int id = 0) {
-  return CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+  return CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, dp(x), dp(y), dp(w), dp(h), parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -171,6 +171,16 @@ const int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
 
 bool stillMode() { return settings.still; }
 
+int dp(int size) {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return value > 0 ? value : 96;
+  }();
+  return MulDiv(size, dpi, 96);
+}
+
 void createButtonsAndEditsPage(HWND parent, const RECT& area) {
   createButtonPage(parent, RECT{area.left, area.top, area.right, area.top + 218});
   createEditPage(parent, RECT{area.left, area.top + 218, area.right, area.bottom});
@@ -179,7 +189,7 @@ void createButtonsAndEditsPage(HWND parent, const RECT& area) {
 HWND createGallery(const Settings& wanted, int x, int y, int show) {
   static bool registered = false;
   if (!registered) {
-    uiFont = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+    uiFont = CreateFontA(-dp(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "\xcb\xce\xcc\xe5");  // "宋体"
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof(windowClass);
@@ -200,11 +210,11 @@ HWND createGallery(const Settings& wanted, int x, int y, int show) {
   else
     skin::setControlOptions(true);
   if (x == CW_USEDEFAULT) {
-    x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-    y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+    x = (GetSystemMetrics(SM_CXSCREEN) - dp(kWidth)) / 2;
+    y = (GetSystemMetrics(SM_CYSCREEN) - dp(kHeight)) / 2;
   }
-  HWND window = CreateWindowExA(0, kClassName, kTitle, WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, x, y, kWidth,
-                                kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window = CreateWindowExA(0, kClassName, kTitle, WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, x, y, dp(kWidth),
+                                dp(kHeight), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!window) return nullptr;
   ShowWindow(window, show);
   UpdateWindow(window);

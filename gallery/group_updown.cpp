@@ -12,7 +12,7 @@ namespace {
 
 HWND create(HWND parent, const char* className, const char* text, DWORD style, DWORD exStyle, int x, int y, int w,
             int h) {
-  return CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
+  return CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, dp(x), dp(y), dp(w), dp(h), parent, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -35,9 +35,9 @@ HWND upDown(HWND parent, HWND buddy, DWORD style, int x, int y, int w, int h) {
 // own its image list).
 HIMAGELIST programIconList() {
   static HIMAGELIST list = [] {
-    HIMAGELIST made = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0);
+    HIMAGELIST made = ImageList_Create(dp(16), dp(16), ILC_COLOR32 | ILC_MASK, 1, 0);
     HICON icon = static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0x81), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0x81), IMAGE_ICON, dp(16), dp(16), LR_DEFAULTCOLOR));
     if (made && icon) ImageList_AddIcon(made, icon);
     if (icon) DestroyIcon(icon);
     return made;
@@ -49,7 +49,7 @@ void addHeaderItem(HWND header, int position, const char* text, int width, int f
   HDITEMA item = {};
   item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
   item.pszText = const_cast<char*>(text);
-  item.cxy = width;
+  item.cxy = dp(width);
   item.fmt = HDF_STRING | format;
   if (image >= 0) {
     item.mask |= HDI_IMAGE;

@@ -33,7 +33,7 @@ HWND pageOwner = nullptr;
 POINT imageWindowSpot = {0, 0};
 
 HWND child(HWND parent, const char* text, DWORD style, int x, int y, int w, int h) {
-  return CreateWindowExA(0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, x, y, w, h, parent,
+  return CreateWindowExA(0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, dp(x), dp(y), dp(w), dp(h), parent,
                          nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -67,7 +67,7 @@ void createImageButtons(HWND window) {
 
 // Shown once the gallery's message loop runs, over the right end of the page.
 void showImageWindow(HWND window) {
-  POINT spot = imageWindowSpot;
+  POINT spot = {dp(imageWindowSpot.x), dp(imageWindowSpot.y)};
   ClientToScreen(pageOwner, &spot);
   SetWindowPos(window, nullptr, spot.x, spot.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -94,7 +94,7 @@ void createImageWindow(HWND owner) {
   windowClass.lpszClassName = kImageWindowClass;
   RegisterClassA(&windowClass);
   HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, kImageWindowClass, "\xcd\xbc\xc6\xac\xb0\xb4\xc5\xa5",  // "图片按钮"
-                                WS_POPUP, 0, 0, kImageWindowWidth, kImageWindowHeight, owner, nullptr,
+                                WS_POPUP, 0, 0, dp(kImageWindowWidth), dp(kImageWindowHeight), owner, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
   PostMessageA(window, kShowImageWindow, 0, 0);
 }
@@ -105,7 +105,7 @@ void createButtonPage(HWND parent, const RECT& area) {
   const int x = area.left + 10, y = area.top + 10;
   const int w = 110, h = 30, gap = 10;
   CreateWindowExA(WS_EX_TRANSPARENT, "Static", "\xb0\xb4\xc5\xa5\xd3\xeb\xb8\xb4\xd1\xa1\xbf\xf2",  // "按钮与复选框"
-                  WS_CHILD | WS_VISIBLE | SS_LEFT, x, y, 200, 16, parent, nullptr, GetModuleHandleA(nullptr),
+                  WS_CHILD | WS_VISIBLE | SS_LEFT, dp(x), dp(y), dp(200), dp(16), parent, nullptr, GetModuleHandleA(nullptr),
                   nullptr);
 
   // Push buttons: the vector look.

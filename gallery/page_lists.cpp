@@ -13,7 +13,7 @@ namespace {
 
 HWND create(HWND parent, const char* className, const char* text, DWORD style, DWORD exStyle, int x, int y, int w,
             int h) {
-  return CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
+  return CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, dp(x), dp(y), dp(w), dp(h), parent, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -36,7 +36,7 @@ void addColumn(HWND view, int index, const char* title, int width) {
   LVCOLUMNA column = {};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
   column.pszText = const_cast<char*>(title);
-  column.cx = width;
+  column.cx = dp(width);
   column.iSubItem = index;
   SendMessageA(view, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
 }
@@ -51,9 +51,9 @@ void setCell(HWND view, int row, int column, const std::string& text) {
 // Small icons from the program icon; the list view destroys the image list
 // with itself.
 void giveSmallIcons(HWND view) {
-  HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+  HIMAGELIST icons = ImageList_Create(dp(16), dp(16), ILC_COLOR32 | ILC_MASK, 1, 1);
   HICON icon = static_cast<HICON>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0x81), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0x81), IMAGE_ICON, dp(16), dp(16), LR_DEFAULTCOLOR));
   if (icon) {
     ImageList_AddIcon(icons, icon);
     DestroyIcon(icon);

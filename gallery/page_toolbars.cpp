@@ -13,15 +13,15 @@ namespace gallery {
 namespace {
 
 HWND label(HWND parent, const char* text, int x, int y, int w) {
-  return CreateWindowExA(WS_EX_TRANSPARENT, "Static", text, WS_CHILD | WS_VISIBLE | SS_LEFT, x, y, w, 16, parent,
+  return CreateWindowExA(WS_EX_TRANSPARENT, "Static", text, WS_CHILD | WS_VISIBLE | SS_LEFT, dp(x), dp(y), dp(w), dp(16), parent,
                          nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 // Five 16 x 16 icons: the program's own and four of the system's.
 HIMAGELIST makeIcons() {
-  HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 5, 0);
+  HIMAGELIST icons = ImageList_Create(dp(16), dp(16), ILC_COLOR32 | ILC_MASK, 5, 0);
   HICON own = static_cast<HICON>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0x81), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0x81), IMAGE_ICON, dp(16), dp(16), LR_DEFAULTCOLOR));
   ImageList_AddIcon(icons, own ? own : LoadIconA(nullptr, IDI_APPLICATION));
   if (own) DestroyIcon(own);
   for (LPCSTR system : {IDI_INFORMATION, IDI_WARNING, IDI_QUESTION, IDI_ERROR})
@@ -41,7 +41,7 @@ TBBUTTON button(int image, int command, BYTE style, const char* text, BYTE state
 
 TBBUTTON separator(int width = 6) {
   TBBUTTON b = {};
-  b.iBitmap = width;
+  b.iBitmap = dp(width);
   b.fsStyle = BTNS_SEP;
   return b;
 }
@@ -50,12 +50,12 @@ HWND makeToolbar(HWND parent, DWORD style, int x, int y, int w, int h, const TBB
   HWND toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
                                  WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER |
                                      TBSTYLE_FLAT | style,
-                                 x, y, w, h, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                 dp(x), dp(y), dp(w), dp(h), parent, nullptr, GetModuleHandleA(nullptr), nullptr);
   SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
   SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(makeIcons()));
   // Room for the skin's captions, which come out wider than the toolbar measures them.
-  SendMessageA(toolbar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(64, 120));
+  SendMessageA(toolbar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(dp(64), dp(120)));
   SendMessageA(toolbar, TB_ADDBUTTONSA, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons));
   return toolbar;
 }
@@ -96,12 +96,12 @@ void createToolbarPage(HWND parent, const RECT& area) {
   RECT gap = {};
   SendMessageA(toolbar, TB_GETITEMRECT, sizeof(main) / sizeof(main[0]) - 1, reinterpret_cast<LPARAM>(&gap));
   HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
-                               gap.left + 4, gap.top + 4, 100, 160, toolbar, nullptr, GetModuleHandleA(nullptr), nullptr);
+                               gap.left + dp(4), gap.top + dp(4), dp(100), dp(160), toolbar, nullptr, GetModuleHandleA(nullptr), nullptr);
   for (const char* item : {"\xd1\xa1\xcf\xee\xd2\xbb", "\xd1\xa1\xcf\xee\xb6\xfe", "\xd1\xa1\xcf\xee\xc8\xfd"})  // 选项一二三
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   SendMessageA(combo, CB_SETCURSEL, 0, 0);
   CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "\xcb\xd1\xcb\xf7", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,  // "搜索"
-                  gap.left + 110, gap.top + 4, 104, 22, toolbar, nullptr, GetModuleHandleA(nullptr), nullptr);
+                  gap.left + dp(110), gap.top + dp(4), dp(104), dp(22), toolbar, nullptr, GetModuleHandleA(nullptr), nullptr);
 
   y += 100;
   label(parent, "\xc1\xd0\xb1\xed\xb2\xbc\xbe\xd6\xb5\xc4\xb9\xa4\xbe\xdf\xc0\xb8", x, y, 200);  // "列表布局的工具栏"

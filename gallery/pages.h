@@ -41,6 +41,10 @@ struct Page {
 extern const Page kPages[];
 extern const int kPageCount;
 
+// The gallery lays itself out at the display's DPI: a size given at 96 DPI,
+// in the display's pixels.
+int dp(int size);
+
 // Whether the gallery runs still: no timers move anything (pictures for tests).
 bool stillMode();
 

@@ -2,6 +2,13 @@
 CW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export CW_ROOT
 export WINEPREFIX="${CW_WINEPREFIX:-$CW_ROOT/build/wineprefix}"
+# CW_DPI=144 (or another DPI than 96) selects the copy of the prefix whose
+# display runs at that DPI (HKCU\Control Panel\Desktop LogPixels), made by
+# setup.sh.
+if [ -n "${CW_DPI:-}" ] && [ "$CW_DPI" != 96 ]; then
+  export CW_BASE_WINEPREFIX="$WINEPREFIX"
+  export WINEPREFIX="$WINEPREFIX-dpi$CW_DPI"
+fi
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEARCH=win64
 # No Mono/Gecko install prompts and no desktop menu entries in the project prefix.

@@ -197,7 +197,15 @@ def caption_glyph(width, height, shape):
     return canvas
 
 
-def caption_glyphs():
+def scaled_shape(shape, k):
+    """The shape drawn k times larger (k = DPI / 96)."""
+    return lambda x, y: shape(x / k, y / k)
+
+
+def caption_glyphs(k=1, suffix=""):
+    """The caption-button glyphs at 96 DPI, or drawn afresh k times larger
+    (named with `suffix`), so that a display at 144 or 192 DPI gets glyphs as
+    sharp as at 96 rather than enlarged ones."""
     w, h = 26, 18
     cx = w / 2.0
     help_shape = union(arc(cx, 6.6, 2.9, 1.6, 180, 400),
@@ -215,14 +223,19 @@ def caption_glyphs():
     ccx = cw / 2.0
     close_shape = union(polyline([(ccx - 4.2, 4.8), (ccx + 4.2, 13.2)], 1.9),
                         polyline([(ccx + 4.2, 4.8), (ccx - 4.2, 13.2)], 1.9))
-    return {
-        "caption_help": (w, h, caption_glyph(w, h, help_shape)),
-        "caption_menu": (w, h, caption_glyph(w, h, menu_shape)),
-        "caption_minimise": (w, h, caption_glyph(w, h, minimise_shape)),
-        "caption_maximise": (w, h, caption_glyph(w, h, maximise_shape)),
-        "caption_restore": (w, h, caption_glyph(w, h, restore_shape)),
-        "caption_close": (cw, h, caption_glyph(cw, h, close_shape)),
+    shapes = {
+        "caption_help": (w, help_shape),
+        "caption_menu": (w, menu_shape),
+        "caption_minimise": (w, minimise_shape),
+        "caption_maximise": (w, maximise_shape),
+        "caption_restore": (w, restore_shape),
+        "caption_close": (cw, close_shape),
     }
+    glyphs = {}
+    for name, (width, shape) in shapes.items():
+        sw, sh = round(width * k), round(h * k)
+        glyphs[name + suffix] = (sw, sh, caption_glyph(sw, sh, shape if k == 1 else scaled_shape(shape, k)))
+    return glyphs
 
 
 # The engine's accent colour 0x00DDCA22 as (r, g, b).
@@ -343,6 +356,8 @@ def drop_down_arrow():
 def write_skin_pictures():
     pictures = {}
     pictures.update(caption_glyphs())
+    pictures.update(caption_glyphs(1.5, "_144"))
+    pictures.update(caption_glyphs(2, "_192"))
     pictures["check_box_strip"] = check_strip()
     pictures.update(arrows())
     pictures["drop_down_arrow"] = drop_down_arrow()

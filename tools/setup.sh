@@ -5,6 +5,7 @@
 # says which it was and shows its output.
 set -euo pipefail
 here="$(dirname "${BASH_SOURCE[0]}")"
+unset CW_DPI  # the set-up makes the project's prefix and, from it, the one at 144 DPI
 source "$here/env.sh"
 
 work="$(mktemp -d /tmp/cw-setup.XXXXXX)"
@@ -270,4 +271,30 @@ elif ! prefix_settings_ok; then
   echo "setup: restoring the font replacements and window settings in $WINEPREFIX"
   write_prefix_settings
   prefix_settings_ok || fail "the font replacements or X11 Driver Managed=N are not in $WINEPREFIX/user.reg after writing them"
+fi
+
+# --- The prefix at 144 DPI ------------------------------------------------
+# The same prefix with its display at 144 DPI (150 %), for the pictures of the
+# skin at that scale (CW_DPI=144 selects it; see env.sh). Made from the
+# project's prefix with hard links, so it costs no second 1.3 GB; the registry
+# files, which Wine rewrites, are copies of their own.
+dpi_prefix="${WINEPREFIX}-dpi144"
+dpi_stamp="$dpi_prefix/.cw-dpi-ready"
+if [ ! -f "$dpi_stamp" ] || [ "$stamp" -nt "$dpi_stamp" ]; then
+  echo "setup: preparing the 144-DPI Wine prefix in $dpi_prefix"
+  "$CW_WINESERVER" -k >/dev/null 2>&1 || true
+  "$CW_WINESERVER" -w >/dev/null 2>&1 || true
+  rm -rf "$dpi_prefix" || fail "removing the old $dpi_prefix"
+  cp -al "$WINEPREFIX" "$dpi_prefix" || fail "linking $WINEPREFIX into $dpi_prefix"
+  for reg in "$WINEPREFIX"/*.reg; do
+    cp --remove-destination "$reg" "$dpi_prefix/" || fail "copying $reg into $dpi_prefix"
+  done
+  rm -f "$dpi_prefix/.cw-dpi-ready"
+  retry 3 "setting LogPixels=144 in $dpi_prefix" \
+    env -u DISPLAY WINEPREFIX="$dpi_prefix" "$CW_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f
+  step "waiting for the wineserver of $dpi_prefix to save the registry" \
+    env WINEPREFIX="$dpi_prefix" timeout 120 "$CW_WINESERVER" -w
+  WINEPREFIX="$dpi_prefix" reg_has 'Control Panel\\Desktop' '"LogPixels"=dword:00000090' ||
+    fail "LogPixels=144 is not in $dpi_prefix/user.reg after writing it"
+  touch "$dpi_stamp"
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Rewrites the gallery's reference pictures (tests/reference/pictures/) after a
+# Rewrites the gallery's reference pictures (tests/reference/pictures/ and,
+# at 144 DPI, pictures-144/) after a
 # change of look that is meant: builds the gallery and the reference test,
 # runs the test in update mode (changed states are written, unchanged files
 # stay as they are, pictures of states no longer listed are deleted) and shows
@@ -23,5 +24,5 @@ source "$here/env.sh"
 source "$here/xsession.sh"
 trap cw_session_stop EXIT
 cw_session_start
-CW_REFERENCE_UPDATE=1 ctest --test-dir "$dir" --output-on-failure -R '^reference$'
-git -C "$root" status --short -- tests/reference/pictures
+CW_REFERENCE_UPDATE=1 ctest --test-dir "$dir" --output-on-failure -R '^reference(_144)?$'
+git -C "$root" status --short -- tests/reference/pictures tests/reference/pictures-144

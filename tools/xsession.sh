@@ -22,6 +22,13 @@ cw_session_start() {
 cw_session_stop() {
   "$CW_WINESERVER" -k >/dev/null 2>&1 || true
   timeout 30 "$CW_WINESERVER" -w >/dev/null 2>&1 || true
+  # Tests at another DPI ran in a copy of the prefix (env.sh): its Wine goes too.
+  local other
+  for other in "$WINEPREFIX"-dpi*; do
+    [ -d "$other" ] || continue
+    WINEPREFIX="$other" "$CW_WINESERVER" -k >/dev/null 2>&1 || true
+    WINEPREFIX="$other" timeout 30 "$CW_WINESERVER" -w >/dev/null 2>&1 || true
+  done
   if [ -n "$cw_xvfb_pid" ]; then
     kill "$cw_xvfb_pid" 2>/dev/null || true
     wait "$cw_xvfb_pid" 2>/dev/null || true

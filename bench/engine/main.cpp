@@ -6,7 +6,11 @@
 // - the first paint of a window with 20 controls, skinned against unskinned,
 //   with a background colour and with the background picture;
 // - resizing and redrawing a 1280 x 800 window with those controls, skinned
-//   against unskinned.
+//   against unskinned;
+// - at a display of another DPI (CW_DPI=144 selects that prefix; see
+//   tools/env.sh): the full render and the first paint at the display's DPI
+//   against the same at 96 DPI (a window made while the thread is
+//   DPI-unaware), the window and its controls laid out DPI / 96 larger.
 //
 //   wine build/win64/bin/engine_bench.exe
 #include <windows.h>
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
 #include "skin/core/primitives.h"
@@ -98,9 +103,13 @@ LRESULT CALLBACK frameHostProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 // group box, edits, combo boxes, a list box, a trackbar, a progress bar and
 // labels; skinned (with `background`) or not.
 
+// The DPI the controls are laid out for (their places are given at 96 DPI).
+int layoutDpi = 96;
+
 HWND child(HWND parent, const char* cls, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
-  return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
+  auto at = [](int v) { return MulDiv(v, layoutDpi, 96); };
+  return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, at(x), at(y), at(w), at(h), parent,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 void addControls(HWND window) {
@@ -276,6 +285,69 @@ void printBreakdown(int index, int renders) {
   std::printf("    %-22s %9.3f ms\n", "whole render", whole);
 }
 
+// The display's DPI against 96 DPI, side by side: the same frame window and
+// the same window with 20 controls, each laid out DPI / 96 larger.
+void compareDpis() {
+  using SetThreadContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  auto setThreadContext = reinterpret_cast<SetThreadContext>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetThreadDpiAwarenessContext")));
+  const int dpi = skin::windowDpi(nullptr);
+  if (dpi == 96 || !setThreadContext) {
+    std::printf("display scaling: the display is at 96 DPI; run with CW_DPI=144 for the 144 against 96 figures\n");
+    return;
+  }
+  // Made at 96 DPI when `at96`: the thread DPI-unaware while the window is made.
+  auto made = [&](bool at96, const std::function<HWND()>& make) {
+    DPI_AWARENESS_CONTEXT previous = at96 ? setThreadContext(DPI_AWARENESS_CONTEXT_UNAWARE) : nullptr;
+    layoutDpi = at96 ? 96 : dpi;
+    HWND window = make();
+    if (previous) setThreadContext(previous);
+    return window;
+  };
+  const double area = (dpi / 96.0) * (dpi / 96.0);
+  std::printf("display scaling: %d DPI against 96 DPI (%.2f x the area)\n", dpi, area);
+
+  std::array<double, 2> render = {};
+  for (int side = 0; side < 2; ++side) {
+    const int w = MulDiv(kWidth, side ? dpi : 96, 96), h = MulDiv(kHeight, side ? dpi : 96, 96);
+    HWND frame = made(side == 0, [&] {
+      return CreateWindowExA(0, registerClass("EngineBenchWindow", frameHostProc), "Engine bench", kStyle, 0, 0, w,
+                             h, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    });
+    ShowWindow(frame, SW_SHOWNOACTIVATE);
+    UpdateWindow(frame);
+    const int index = skin::registryIndexOf(frame);
+    render[side] = measure([&] { skin::renderFrame(index, nullptr, false); });
+    std::printf("  full frame render, %4d x %-4d at %3d DPI   %9.3f ms\n", w, h,
+                skin::skinRegistry[index].dpi, render[side] * 1e3);
+    DestroyWindow(frame);
+    bench::pump();
+  }
+  std::printf("  full frame render, %d ÷ 96 DPI            %9.2f x   (%.2f x per pixel)\n", dpi,
+              render[1] / render[0], render[1] / render[0] / area);
+
+  std::array<Paint, 2> paint;
+  for (int i = 0; i < 10; ++i)
+    for (int side = 0; side < 2; ++side) {
+      const ControlsSetup setup = {true, Background::kPicture};
+      HWND window = made(side == 0, [&] {
+        return makeControlsWindow(setup, MulDiv(800, side ? dpi : 96, 96), MulDiv(600, side ? dpi : 96, 96));
+      });
+      bench::pump();
+      double start = bench::nowMs();
+      ShowWindow(window, SW_SHOWNOACTIVATE);
+      redrawAll(window);
+      double ms = bench::nowMs() - start;
+      DestroyWindow(window);
+      bench::pump();
+      if (i > 0 && ms < paint[side].ms) paint[side].ms = ms;  // the first round warms up
+    }
+  std::printf("  first paint, 20 controls, background picture: 96 DPI %8.3f ms  %d DPI %8.3f ms  %5.2f x   "
+              "(%.2f x per pixel)\n",
+              paint[0].ms, dpi, paint[1].ms, paint[1].ms / paint[0].ms, paint[1].ms / paint[0].ms / area);
+  layoutDpi = 96;
+}
+
 }  // namespace
 
 int main() {
@@ -381,5 +453,7 @@ int main() {
   std::printf("  resize and redraw, 1280 x 800 <-> 1180 x 740, background picture: unskinned %8.3f ms  "
               "skinned %8.3f ms (frame render %6.3f ms)  %5.2f x\n",
               sized[0] * 1e3, sized[1] * 1e3, sizedRender, sized[1] / sized[0]);
+  std::fflush(stdout);
+  compareDpis();
   return 0;
 }

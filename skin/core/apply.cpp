@@ -96,40 +96,73 @@ void takeBackgroundPicture(SkinRecord& record, const std::string& bytes) {
   }
 }
 
-void appendCaptionButton(SkinRecord& record, int kind, int width, std::string picture,
-                         std::string secondPicture, const char* tooltip) {
+// A caption glyph from the set drawn for the display: at 96 DPI, or drawn
+// afresh 1.5 or 2 times larger for 144 and 192 DPI (other DPIs take the
+// nearest set below, drawn scaled).
+struct Glyph {
+  const unsigned char* data;
+  const std::size_t& size;
+};
+std::string glyphFor(int dpi, const Glyph& at96, const Glyph& at144, const Glyph& at192) {
+  const Glyph& glyph = dpi >= 192 ? at192 : dpi >= 144 ? at144 : at96;
+  return pictures::bytes(glyph.data, glyph.size);
+}
+
+void takeCaptionGlyphs(CaptionButton& button, int dpi) {
+  using namespace pictures;
+  button.secondPicture.clear();
+  switch (button.kind) {
+    case kHelp:
+      button.picture = glyphFor(dpi, {caption_help_png, caption_help_png_size},
+                                {caption_help_144_png, caption_help_144_png_size},
+                                {caption_help_192_png, caption_help_192_png_size});
+      break;
+    case kMainMenu:
+      button.picture = glyphFor(dpi, {caption_menu_png, caption_menu_png_size},
+                                {caption_menu_144_png, caption_menu_144_png_size},
+                                {caption_menu_192_png, caption_menu_192_png_size});
+      break;
+    case kMinimize:
+      button.picture = glyphFor(dpi, {caption_minimise_png, caption_minimise_png_size},
+                                {caption_minimise_144_png, caption_minimise_144_png_size},
+                                {caption_minimise_192_png, caption_minimise_192_png_size});
+      break;
+    case kMaximize:
+      button.picture = glyphFor(dpi, {caption_maximise_png, caption_maximise_png_size},
+                                {caption_maximise_144_png, caption_maximise_144_png_size},
+                                {caption_maximise_192_png, caption_maximise_192_png_size});
+      button.secondPicture = glyphFor(dpi, {caption_restore_png, caption_restore_png_size},
+                                      {caption_restore_144_png, caption_restore_144_png_size},
+                                      {caption_restore_192_png, caption_restore_192_png_size});
+      break;
+    default:
+      button.picture = glyphFor(dpi, {caption_close_png, caption_close_png_size},
+                                {caption_close_144_png, caption_close_144_png_size},
+                                {caption_close_192_png, caption_close_192_png_size});
+      break;
+  }
+}
+
+void appendCaptionButton(SkinRecord& record, int kind, const char* tooltip) {
   CaptionButton button;
-  button.width = width;
-  button.height = 18;
-  button.picture = std::move(picture);
-  button.secondPicture = std::move(secondPicture);
   button.kind = kind;
   button.tooltipText = tooltip;
   record.captionButtons.append(std::move(button));
 }
 
 // Caption buttons left to right: help, main menu, minimise, maximise, close.
-int appendCaptionButtons(SkinRecord& record) {
+void appendCaptionButtons(SkinRecord& record) {
   using namespace pictures;
   if (record.hasHelpButton)
-    appendCaptionButton(record, kHelp, 26, bytes(caption_help_png, caption_help_png_size), {},
-                        "\xb0\xef\xd6\xfa");  // "帮助"
+    appendCaptionButton(record, kHelp, "\xb0\xef\xd6\xfa");  // "帮助"
   if (record.hasMenuButton)
-    appendCaptionButton(record, kMainMenu, 26, bytes(caption_menu_png, caption_menu_png_size), {},
-                        "\xd6\xf7\xb2\xcb\xb5\xa5");  // "主菜单"
+    appendCaptionButton(record, kMainMenu, "\xd6\xf7\xb2\xcb\xb5\xa5");  // "主菜单"
   if (record.hasMinimizeBox)
-    appendCaptionButton(record, kMinimize, 26, bytes(caption_minimise_png, caption_minimise_png_size), {},
-                        "\xd7\xee\xd0\xa1\xbb\xaf");  // "最小化"
+    appendCaptionButton(record, kMinimize, "\xd7\xee\xd0\xa1\xbb\xaf");  // "最小化"
   if (record.hasMaximizeBox)
-    appendCaptionButton(record, kMaximize, 26, bytes(caption_maximise_png, caption_maximise_png_size),
-                        bytes(caption_restore_png, caption_restore_png_size),
-                        "\xd7\xee\xb4\xf3\xbb\xaf");  // "最大化"
+    appendCaptionButton(record, kMaximize, "\xd7\xee\xb4\xf3\xbb\xaf");  // "最大化"
   if (record.hasCloseButton)
-    appendCaptionButton(record, kClose, 38, bytes(caption_close_png, caption_close_png_size), {},
-                        "\xb9\xd8\xb1\xd5");  // "关闭"
-  int total = 0;
-  for (const CaptionButton& button : record.captionButtons) total += button.width;
-  return total;
+    appendCaptionButton(record, kClose, "\xb9\xd8\xb1\xd5");  // "关闭"
 }
 
 // A tooltip control without parent, one tool per caption button (id = index).
@@ -158,8 +191,10 @@ void createTooltips(SkinRecord& record) {
 
 // The bar and its items as given; layoutBottomBar then shares out the width.
 void buildBottomBar(SkinRecord& record, const SkinOptions& options, int clientWidth, int clientHeight) {
-  int inset = frameInset;
-  record.bottomBarHeight = *options.bottomBarHeight;
+  const Scale s = scaleOf(record);
+  int inset = s.px(frameInset);
+  record.givenBottomBarHeight = *options.bottomBarHeight;
+  record.bottomBarHeight = s.px(record.givenBottomBarHeight);
   record.bottomBarRect = {inset, clientHeight - inset - record.bottomBarHeight - 1, clientWidth - 2 * inset,
                           record.bottomBarHeight};
   // Kept in UTF-16; ANSI texts are converted through the code page.
@@ -175,7 +210,7 @@ void buildBottomBar(SkinRecord& record, const SkinOptions& options, int clientWi
   int barRight = record.bottomBarRect.x + record.bottomBarRect.width;
   int x = inset;
   for (const BottomBarItemW& item : items) {
-    int width = item.width == -1 ? barRight - x : item.width;
+    int width = item.width == -1 ? barRight - x : s.px(item.width);
     record.bottomBarItems.append(item);
     record.bottomBarItemRects.append(BoxRect{x, record.bottomBarRect.y, width, record.bottomBarHeight});
     x += width;
@@ -185,6 +220,25 @@ void buildBottomBar(SkinRecord& record, const SkinOptions& options, int clientWi
 }
 
 }  // namespace
+
+void scaleWindowSizes(SkinRecord& record) {
+  const Scale s = scaleOf(record);
+  record.captionHeight = s.px(record.givenCaptionHeight);
+  int widths = 0;
+  for (CaptionButton& button : record.captionButtons) {
+    button.width = s.px(button.kind == kClose ? 38 : 26);
+    button.height = s.px(18);
+    takeCaptionGlyphs(button, s.dpi);
+    widths += button.width;
+  }
+  // The buttons a pixel apart, and three pixels of room, at 96 DPI.
+  record.buttonStripWidth = widths + s.px(record.captionButtons.count() - 1 + 3);
+  record.buttonStripHeight = s.px(22);
+  record.buttonStripTop = 0;
+  record.minTrackWidth = s.px(200);
+  record.minTrackHeight = s.px(150);
+  if (record.givenBottomBarHeight > 0) record.bottomBarHeight = s.px(record.givenBottomBarHeight);
+}
 
 void applySkin(HWND window, const SkinOptions& options) {
   if (!IsWindow(window)) return;
@@ -201,7 +255,7 @@ void applySkin(HWND window, const SkinOptions& options) {
 
   record.hwnd = window;
   record.dpi = windowDpi(window);
-  record.captionHeight = std::max(25, options.captionHeight.value_or(0));
+  record.givenCaptionHeight = std::max(25, options.captionHeight.value_or(0));
   record.hasHelpButton = options.helpButton.value_or(false) ? 1 : 0;
   record.hasMenuButton = options.menuButton.value_or(false) ? 1 : 0;
   record.hasMinimizeBox = (style & WS_MINIMIZEBOX) ? 1 : 0;
@@ -215,8 +269,6 @@ void applySkin(HWND window, const SkinOptions& options) {
   record.pictureMode = options.pictureMode.value_or(defaultPictureMode);
   record.backgroundColour = options.backgroundColour ? static_cast<int>(*options.backgroundColour) : -1;
   record.backgroundAlpha = options.backgroundAlpha.value_or(255);
-  record.minTrackWidth = 200;
-  record.minTrackHeight = 150;
 
   if (options.backgroundPicture && !options.backgroundPicture->empty())
     takeBackgroundPicture(record, *options.backgroundPicture);
@@ -232,10 +284,8 @@ void applySkin(HWND window, const SkinOptions& options) {
     record.buttonImage = std::make_shared<ButtonImage>(*options.buttonImage);
   }
 
-  int widths = appendCaptionButtons(record);
-  record.buttonStripWidth = widths + (record.captionButtons.count() - 1) + 3;
-  record.buttonStripHeight = 22;
-  record.buttonStripTop = 0;
+  appendCaptionButtons(record);
+  scaleWindowSizes(record);
 
   SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) | WS_SYSMENU);
 

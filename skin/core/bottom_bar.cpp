@@ -1,6 +1,7 @@
 // The bottom bar: items side by side along the bottom of the frame.
 #include "skin/core/bottom_bar.h"
 
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
 #include "skin/core/primitives.h"
@@ -15,7 +16,8 @@ void layoutBottomBar(int registryIndex) {
   RECT client = {};
   GetClientRect(record->hwnd, &client);
   int w = client.right - client.left, h = client.bottom - client.top;
-  int inset = frameInset;
+  const Scale s = scaleOf(*record);
+  int inset = s.px(frameInset);
   record->bottomBarRect = {inset, h - record->bottomBarHeight - inset - 1, w - 2 * inset, record->bottomBarHeight};
 
   int fixed = 0, shared = 0;
@@ -23,7 +25,7 @@ void layoutBottomBar(int registryIndex) {
     if (item.width == -1)
       ++shared;
     else
-      fixed += item.width;
+      fixed += s.px(item.width);
   }
   // With no item of width -1 the share is never used.
   int share = shared > 0 ? static_cast<int>(static_cast<double>(w - 2 * inset - fixed) / shared) : 0;
@@ -33,7 +35,8 @@ void layoutBottomBar(int registryIndex) {
     BoxRect& rect = record->bottomBarItemRects[i];
     rect.y = record->bottomBarRect.y;
     rect.x = x;
-    if (record->bottomBarItems[i].width == -1) rect.width = share;
+    rect.height = record->bottomBarHeight;
+    rect.width = record->bottomBarItems[i].width == -1 ? share : s.px(record->bottomBarItems[i].width);
     x += rect.width;
   }
 }
@@ -43,19 +46,20 @@ void paintBottomBarItem(int registryIndex, GraphicsObj& graphics, int item) {
   if (!record || !record->bottomBarItems.valid(item) || !record->bottomBarItemRects.valid(item)) return;
   const BottomBarItemW& definition = record->bottomBarItems[item];
   const BoxRect& rect = record->bottomBarItemRects[item];
+  const Scale s = scaleOf(*record);
   const float X = static_cast<float>(rect.x), Y = static_cast<float>(rect.y);
   const float Wi = static_cast<float>(rect.width), Hb = static_cast<float>(record->bottomBarHeight);
 
   LinearGradientBrushObj sheen;
   if (sheen.create(makePoint(X, Y), makePoint(X, Y + Hb), 0x3CFFFFFF, 0x0AFFFFFF))
-    graphics.fillRectangle(sheen, X, Y + 1, Wi, Hb - 1);
+    graphics.fillRectangle(sheen, X, Y + s.f(1), Wi, Hb - s.f(1));
 
-  gdip::RectF textRect(X + 3, Y + 2, Wi - 3, Hb);
+  gdip::RectF textRect(X + s.f(3), Y + s.f(2), Wi - s.f(3), Hb);
   if (const ImageObj* picture = bottomBarPicture(*record, item)) {
-    float iw = static_cast<float>(picture->width()), ih = static_cast<float>(picture->height());
+    float iw = s.f(static_cast<float>(picture->width())), ih = s.f(static_cast<float>(picture->height()));
     if (ih >= Hb) iw = ih = static_cast<float>(static_cast<int>(Hb * 0.7f));
-    graphics.drawImageRectRect(*picture, realRect(X + 2, Y + (Hb - ih) / 2, iw, ih));
-    textRect = gdip::RectF(X + iw + 5, Y + 2, Wi - iw - 5, Hb);
+    graphics.drawImageRectRect(*picture, realRect(X + s.f(2), Y + (Hb - ih) / 2, iw, ih));
+    textRect = gdip::RectF(X + iw + s.f(5), Y + s.f(2), Wi - iw - s.f(5), Hb);
   }
 
   const std::wstring& text = definition.text;
@@ -63,7 +67,7 @@ void paintBottomBarItem(int registryIndex, GraphicsObj& graphics, int item) {
   FontObj font;
   StringFormatObj format;
   if (text.empty() || !brush.create(argbFromColour(definition.textColour, 255)) ||
-      !createTextFont(font, record->barFont, static_cast<float>(record->barFontSize), 0, gdip::UnitPixel) ||
+      !createTextFont(font, record->barFont, s.f(record->barFontSize), 0, gdip::UnitPixel) ||
       !format.create(0))
     return;
   format.setAlignment(0);

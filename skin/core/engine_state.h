@@ -212,6 +212,8 @@ struct SkinRecord {
   int renderHeight = 0;
   int hideIcon = 0;
   int dpi = 0;  // the DPI the window is drawn at (96 = the sizes as given)
+  int givenCaptionHeight = 0;    // the caption and bottom-bar heights at 96 DPI;
+  int givenBottomBarHeight = 0;  // the fields above are these at `dpi`
   int hasButtonImage = 0;
   std::shared_ptr<ButtonImage> buttonImage;  // the window's copy of the image skin
   std::shared_ptr<struct FramePictures> framePictures;  // the frame's pictures, decoded once (frame.cpp)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "skin/core/bottom_bar.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
@@ -74,10 +75,29 @@ void decode(BitmapObj& target, const std::string& bytes) {
   if (!bytes.empty()) target.fromBytes(bytes);
 }
 
+// The background picture at the window's scale: resampled once, with
+// high-quality bicubic interpolation, so that every render places it at its
+// (scaled) natural size as at 96 DPI.
+void scalePicture(BitmapObj& picture, const Scale& s) {
+  if (picture.empty() || s.unscaled()) return;
+  const int w = s.px(static_cast<int>(picture.width())), h = s.px(static_cast<int>(picture.height()));
+  BitmapObj scaled;
+  if (w <= 0 || h <= 0 || !scaled.fromScan0(w, h)) return;
+  {
+    GraphicsObj graphics;
+    if (!graphics.createFromImage(scaled)) return;
+    graphics.setInterpolationMode(7);  // high-quality bicubic
+    graphics.setPixelOffsetMode(4);    // half: pixel centres line up at both sizes
+    graphics.drawImageRectRect(picture, realRect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+  }
+  picture = std::move(scaled);
+}
+
 FramePictures& picturesOf(SkinRecord& record) {
   if (!record.framePictures) {
     auto pictures = std::make_shared<FramePictures>();
     decode(pictures->background, record.backgroundPicture);
+    scalePicture(pictures->background, scaleOf(record));
     pictures->buttons.resize(static_cast<std::size_t>(record.captionButtons.count()));
     pictures->secondButtons.resize(pictures->buttons.size());
     for (int i = 1; i <= record.captionButtons.count(); ++i) {
@@ -141,21 +161,27 @@ void drawPicture(GraphicsObj& graphics, const ImageObj* picture, float x, float 
 // A vertical separator line at x from the strip's top + 1 to its bottom - 4,
 // fading from black at `alpha` to nothing.
 void drawSeparator(GraphicsObj& graphics, const SkinRecord& record, float x, int alpha) {
+  const Scale s = scaleOf(record);
   float top = static_cast<float>(record.buttonStripTop);
+  float height = static_cast<float>(record.buttonStripHeight);
   LinearGradientBrushObj fade;
-  if (!verticalGradient(fade, x, top, top + record.buttonStripHeight - 3, withAlpha(kBlack, alpha),
-                        withAlpha(kBlack, 0)))
+  if (!verticalGradient(fade, x, top, top + height - s.f(3), withAlpha(kBlack, alpha), withAlpha(kBlack, 0)))
     return;
+  // A line of whole pixels starting at column x.
+  const int width = s.px(1);
+  const float centre = x + (width - 1) / 2.0f;
   PenObj pen;
-  if (pen.create(fade, 1.0f)) graphics.drawLine(pen, x, top + 1, x, top + record.buttonStripHeight - 4);
+  if (pen.create(fade, static_cast<float>(width)))
+    graphics.drawLine(pen, centre, top + s.f(1), centre, top + height - s.f(4));
 }
 
 // The gloss over a caption button drawn at (x, y, w, h): white at alpha 50
 // fading to nothing, from one pixel left of the button.
-void drawGloss(GraphicsObj& graphics, float x, float y, float w, float h) {
+void drawGloss(GraphicsObj& graphics, const Scale& s, float x, float y, float w, float h) {
   LinearGradientBrushObj gloss;
+  const float one = static_cast<float>(s.px(1));
   if (verticalGradient(gloss, x, y, y + h, withAlpha(kWhite, 50), withAlpha(kBlack, 0)))
-    graphics.fillRectangle(gloss, x - 1, y, w + 1, h - 1);
+    graphics.fillRectangle(gloss, x - one, y, w + one, h - one);
 }
 
 // Copies a rectangle of the clean caption band back into the frame canvas.
@@ -173,12 +199,12 @@ void copyCanvasToWindow(SkinRecord& record, int x, int y, int w, int h) {
 
 // --- Full render pieces.
 
-void shapeWindow(HWND window) {
+void shapeWindow(HWND window, const Scale& s) {
   SetWindowRgn(window, nullptr, TRUE);
   SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
   SIZE size = clientSize(window);
   // The system owns the region once it is set.
-  SetWindowRgn(window, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 5, 5), TRUE);
+  SetWindowRgn(window, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, s.px(5), s.px(5)), TRUE);
 }
 
 // The pixels of a memory image's 32-bit DIB section, top row first.
@@ -366,29 +392,35 @@ void paintBackground(SkinRecord& record, GraphicsObj& graphics, int w, int h) {
 // the same pixels as one window-sized pass, for a fraction of the work.
 const int kBorderReach = 8;
 
-void drawBorderPaths(GraphicsObj& graphics, int w, int h) {
+// Each outline a line of whole pixels: `line` wide, its outer edge `offset`
+// pixels inside the window's edge.
+void drawBorderPaths(GraphicsObj& graphics, int w, int h, const Scale& s) {
+  const int line = s.px(1);
+  const float half = (line - 1) / 2.0f;
   PathObj outer;
   PenObj outerPen;
-  if (outer.create() && outerPen.create(withAlpha(kBlack, 155), 1.0f)) {
-    addRoundedRect(outer, 0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), 7);
+  if (outer.create() && outerPen.create(withAlpha(kBlack, 155), static_cast<float>(line))) {
+    addRoundedRect(outer, half, half, w - 1 - 2 * half, h - 1 - 2 * half, s.f(7));
     graphics.drawPath(outerPen, outer);
   }
   PathObj inner;
   PenObj innerPen;
-  if (inner.create() && innerPen.create(withAlpha(kWhite, 140), 1.0f)) {
-    addRoundedRect(inner, 1, 1, static_cast<float>(w - 3), static_cast<float>(h - 3), 6);
+  if (inner.create() && innerPen.create(withAlpha(kWhite, 140), static_cast<float>(line))) {
+    const float at = line + half;
+    addRoundedRect(inner, at, at, w - 1 - 2 * at, h - 1 - 2 * at, s.f(6));
     graphics.drawPath(innerPen, inner);
   }
 }
 
 }  // namespace
 
-void paintFrameBorder(HDC canvas, int w, int h) {
-  const int r = kBorderReach;
+void paintFrameBorder(HDC canvas, int w, int h, int dpi) {
+  const Scale s{dpi};
+  const int r = s.px(kBorderReach);
   DibPixels pixels = pixelsOf(canvas);
   if (!pixels.top || w <= 2 * r || h <= 2 * r || w > pixels.width || h > pixels.height) {
     DibCanvas surface(canvas);
-    drawBorderPaths(surface.graphics(), w, h);
+    drawBorderPaths(surface.graphics(), w, h, s);
     return;
   }
   const RECT bands[] = {{0, 0, w, r}, {0, h - r, w, h}, {0, r, r, h - r}, {w - r, r, w, h - r}};
@@ -401,7 +433,7 @@ void paintFrameBorder(HDC canvas, int w, int h) {
       continue;
     statusOk(flat::GdipTranslateWorldTransform(graphics.native(), static_cast<float>(-band.left),
                                                static_cast<float>(-band.top), gdip::MatrixOrderPrepend));
-    drawBorderPaths(graphics, w, h);
+    drawBorderPaths(graphics, w, h, s);
   }
 }
 
@@ -438,14 +470,15 @@ void copyCaptionBand(SkinRecord& record, int w) {
 // kept, or the area not all inside it).
 RECT hoverArea(const SkinRecord& record, int button) {
   const CaptionButton& caption = record.captionButtons[button];
-  const int X = static_cast<int>(caption.rect.X) - 1;
-  const int Y = record.buttonStripTop + 1;
-  RECT area = {X - 1, Y, X + caption.width + 1, Y + caption.height + 1};
+  const int one = scaleOf(record).px(1);
+  const int X = static_cast<int>(caption.rect.X) - one;
+  const int Y = record.buttonStripTop + one;
+  RECT area = {X - one, Y, X + caption.width + one, Y + caption.height + one};
   if (const CaptionButton* next = record.captionButtons.at(button + 1)) {
-    int column = static_cast<int>(next->rect.X - 2);
-    if (column < area.left - 1 || column > area.right) return RECT{};
+    int column = static_cast<int>(next->rect.X) - 2 * one;
+    if (column < area.left - one || column > area.right) return RECT{};
     area.left = std::min<LONG>(area.left, column);
-    area.right = std::max<LONG>(area.right, column + 1);
+    area.right = std::max<LONG>(area.right, column + one);
   }
   DibPixels canvas = pixelsOf(record.frameCanvas.dc());
   BITMAP band = {};
@@ -545,7 +578,7 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
   if (!record) return;
   HWND window = record->hwnd;
   partDone(FramePart::kBegin);
-  if (record->drawsCaption && ontoWindow) shapeWindow(window);
+  if (record->drawsCaption && ontoWindow) shapeWindow(window, scaleOf(*record));
   partDone(FramePart::kShape);
   SIZE size = clientSize(window);
   int w = size.cx, h = size.cy;
@@ -561,7 +594,7 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
     partDone(FramePart::kCanvas);
     paintBackground(*record, graphics, w, h);
     if (record->drawsCaption) {
-      paintFrameBorder(record->frameCanvas.dc(), w, h);
+      paintFrameBorder(record->frameCanvas.dc(), w, h, scaleOf(*record).dpi);
       partDone(FramePart::kBorder);
       copyCaptionBand(*record, w);
       partDone(FramePart::kCaptionBand);
@@ -619,13 +652,15 @@ void layoutCaptionButtons(int registryIndex) {
   SkinRecord* record = recordAt(registryIndex);
   if (!record) return;
   SIZE size = clientSize(record->hwnd);
-  record->buttonStripLeft = size.cx - record->buttonStripWidth + 1;
-  record->buttonStripHeight = 22;
+  const Scale s = scaleOf(*record);
+  record->buttonStripLeft = size.cx - record->buttonStripWidth + s.px(1);
+  record->buttonStripHeight = s.px(22);
   for (int i = 1; i <= record->captionButtons.count(); ++i) {
     CaptionButton& button = record->captionButtons[i];
-    float width = button.kind == kClose ? 40.0f : 26.0f;
-    button.rect = realRect(static_cast<float>(record->buttonStripLeft + 2 + 27 * (i - 1)),
-                           static_cast<float>(record->buttonStripTop + 1), width, 18.0f);
+    const int width = s.px(button.kind == kClose ? 40 : 26);
+    button.rect = realRect(static_cast<float>(record->buttonStripLeft + s.px(2 + 27 * (i - 1))),
+                           static_cast<float>(record->buttonStripTop + s.px(1)), static_cast<float>(width),
+                           static_cast<float>(s.px(18)));
     if (!record->tooltips) continue;
     TOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -644,14 +679,15 @@ void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, con
   SkinRecord* record = recordAt(registryIndex);
   if (!record || !record->frameCanvas) return;
   HWND window = record->hwnd;
-  int inset = frameInset;
-  int x0 = inset + 6, y0 = inset + 1;
-  int width = clientSize(window).cx - record->buttonStripWidth - 10 - 2 * inset;
-  const int height = 42;
+  const Scale s = scaleOf(*record);
+  int inset = s.px(frameInset);
+  int x0 = s.px(frameInset + 6), y0 = s.px(frameInset + 1);
+  int width = clientSize(window).cx - record->buttonStripWidth - s.px(10) - 2 * inset;
+  const int height = s.px(42);
   if (width <= 0) return;
   // Without the icon the text starts 3 pixels left of the title area and its
   // outline one more; the area wiped and copied out reaches that far.
-  int areaLeft = record->hideIcon ? x0 - 4 : x0;
+  int areaLeft = record->hideIcon ? x0 - s.px(4) : x0;
   int areaWidth = width + (x0 - areaLeft);
 
   ++record->frameGeneration;
@@ -664,17 +700,17 @@ void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, con
     restoreFromCaptionCopy(*record, areaLeft, y0, areaWidth, std::min(height, record->captionHeight - y0));
 
   if (!record->hideIcon && skinIcon) {
-    DrawIconEx(record->frameCanvas.dc(), x0, y0, skinIcon, 17, 17, 0, nullptr, DI_NORMAL);
+    DrawIconEx(record->frameCanvas.dc(), x0, y0, skinIcon, s.px(17), s.px(17), 0, nullptr, DI_NORMAL);
     GdiFlush();
   }
 
   const std::wstring title = text ? *text : windowTextW(window);
-  float x = static_cast<float>(record->hideIcon ? x0 - 3 : x0 + 20);
-  gdip::RectF layout(x, static_cast<float>(y0 + 3), static_cast<float>(width), static_cast<float>(height));
+  float x = static_cast<float>(record->hideIcon ? x0 - s.px(3) : x0 + s.px(20));
+  gdip::RectF layout(x, static_cast<float>(y0 + s.px(3)), static_cast<float>(width), static_cast<float>(height));
   FontObj font;
   StringFormatObj format;
   if (!title.empty() &&
-      createTextFont(font, record->titleFont, static_cast<float>(record->titleFontSize), record->titleBold ? 1 : 0,
+      createTextFont(font, record->titleFont, s.f(record->titleFontSize), record->titleBold ? 1 : 0,
                      gdip::UnitWorld) &&
       format.create(0x2000)) {
     format.setAlignment(0);
@@ -682,7 +718,8 @@ void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, con
     if (record->titleGlowColour >= 0) {
       SolidBrushObj glow;
       glow.create(argbFromColour(static_cast<COLORREF>(record->titleGlowColour), 150));
-      const float offsets[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      const float d = s.f(1);
+      const float offsets[4][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}};
       for (const auto& offset : offsets) {
         gdip::RectF moved(layout.X + offset[0], layout.Y + offset[1], layout.Width, layout.Height);
         graphics->drawString(title, font, moved, &format, glow);
@@ -710,8 +747,10 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
   SkinRecord* record = recordAt(registryIndex);
   if (!record || !record->frameCanvas || !record->captionButtons.valid(button)) return;
   CaptionButton& caption = record->captionButtons[button];
-  const int X = static_cast<int>(caption.rect.X) - 1;
-  const int Y = record->buttonStripTop + 1;
+  const Scale s = scaleOf(*record);
+  const int one = s.px(1);
+  const int X = static_cast<int>(caption.rect.X) - one;
+  const int Y = record->buttonStripTop + one;
   const int W = caption.width, H = caption.height;
   const float x = static_cast<float>(X), y = static_cast<float>(Y);
   const float w = static_cast<float>(W), h = static_cast<float>(H);
@@ -724,7 +763,7 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
     PathObj shape;
     shape.create();
     if (close)
-      addCloseShape(shape, x, y, w, h, 5);
+      addCloseShape(shape, x, y, w, h, s.f(5));
     else
       shape.addRectangle(x, y, w, h);
     LinearGradientBrushObj fill;
@@ -733,7 +772,7 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
     else
       verticalGradient(fill, x, y, y + h, withAlpha(kBlack, 80), withAlpha(kWhite, 5));
     own.fillPath(fill, shape);
-    drawPicture(own, buttonPicture(*record, lastButtonHit), x, y, w - 1, h);
+    drawPicture(own, buttonPicture(*record, lastButtonHit), x, y, w - one, h);
     surface.reset();
     copyCanvasToWindow(*record, X, Y, W, H);
     return;
@@ -745,18 +784,18 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
     copyCanvasToWindow(*record, X, Y, W, H);
     return;
   }
-  restoreFromCaptionCopy(*record, X - 1, Y, W + 2, H + 1);
+  restoreFromCaptionCopy(*record, X - one, Y, W + 2 * one, H + one);
   std::optional<DibCanvas> own;
   if (!insideRender || !graphics) {
     own.emplace(record->frameCanvas.dc());
     graphics = &own->graphics();
     graphics->setSmoothingMode(4);
   }
-  const float gradientEnd = y + h + 1;
+  const float gradientEnd = y + h + one;
   {
     PathObj top;
     top.create();
-    addRoundedTop(top, x, y, w, h, 1);
+    addRoundedTop(top, x, y, w, h, s.f(1));
     LinearGradientBrushObj shade;
     if (verticalGradient(shade, x, y, gradientEnd, withAlpha(kBlack, alpha / 5), withAlpha(kWhite, 0)))
       graphics->fillPath(shade, top);
@@ -764,7 +803,7 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
     PathObj closeShape;
     if (close) {
       closeShape.create();
-      addCloseShape(closeShape, x, y, w, h, 5);
+      addCloseShape(closeShape, x, y, w, h, s.f(5));
       if (verticalGradient(tint, x, y, gradientEnd, argbFromColour(0x000000FF, alpha), withAlpha(kWhite, 0)))
         graphics->fillPath(tint, closeShape);
     } else if (verticalGradient(tint, x, y, gradientEnd, argbFromColour(accentColour, alpha),
@@ -775,30 +814,30 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
     outline.create();
     float outlineHeight = static_cast<float>(static_cast<int>(h * 0.8f));
     if (close)
-      addCloseShape(outline, x, y, w - 1, outlineHeight, 5);
+      addCloseShape(outline, x, y, w - one, outlineHeight, s.f(5));
     else
-      addRoundedTop(outline, x, y, w - 1, outlineHeight, 1);
+      addRoundedTop(outline, x, y, w - one, outlineHeight, s.f(1));
     LinearGradientBrushObj rim;
     PenObj pen;
     if (verticalGradient(rim, x, y, gradientEnd, withAlpha(kWhite, static_cast<int>(alpha * 0.8)),
                          withAlpha(kWhite, 0)) &&
-        pen.create(rim, 1.0f))
+        pen.create(rim, s.f(1)))
       graphics->drawPath(pen, outline);
   }
-  drawGloss(*graphics, x, y, w, h);
+  drawGloss(*graphics, s, x, y, w, h);
   drawPicture(*graphics, picture, x, y, w, h);
-  drawSeparator(*graphics, *record, static_cast<float>(static_cast<int>(caption.rect.X - 2)),
+  drawSeparator(*graphics, *record, static_cast<float>(static_cast<int>(caption.rect.X) - 2 * one),
                 button == 1 ? 100 : 60);
   if (CaptionButton* next = record->captionButtons.at(button + 1)) {
     // The restored rectangle took the next button's first column (its
     // separator and the edge of its gloss); outside a render, where the next
     // button is not drawn again, that column is put back as the render left it.
-    int column = static_cast<int>(next->rect.X - 2);
+    int column = static_cast<int>(next->rect.X) - 2 * one;
     if (!insideRender) {
-      restoreFromCaptionCopy(*record, column, Y, 1, H + 1);
-      graphics->setClipRectI(column, Y, 1, H + 1);
-      drawGloss(*graphics, static_cast<float>(static_cast<int>(next->rect.X) - 1), y, static_cast<float>(next->width),
-                static_cast<float>(next->height));
+      restoreFromCaptionCopy(*record, column, Y, one, H + one);
+      graphics->setClipRectI(column, Y, one, H + one);
+      drawGloss(*graphics, s, static_cast<float>(static_cast<int>(next->rect.X) - one), y,
+                static_cast<float>(next->width), static_cast<float>(next->height));
       graphics->resetClip();
     }
     drawSeparator(*graphics, *record, static_cast<float>(column), 60);
@@ -816,7 +855,7 @@ bool pointInButtonStrip(int registryIndex, LPARAM point) {
   if (!record) return false;
   int x = static_cast<short>(LOWORD(point));
   int y = static_cast<short>(HIWORD(point));
-  return x >= record->buttonStripLeft - 2 && x <= record->buttonStripLeft + record->buttonStripWidth &&
+  return x >= record->buttonStripLeft - scaleOf(*record).px(2) && x <= record->buttonStripLeft + record->buttonStripWidth &&
          y <= record->buttonStripHeight && y >= 0;
 }
 

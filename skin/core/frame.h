@@ -19,7 +19,7 @@ struct SkinRecord;
 void renderFrame(int registryIndex, HDC dc, bool ontoWindow);
 // Draws the frame's rounded outlines (dark outside, light inside) over a w x h
 // frame canvas (a memory image with a 32-bit DIB section).
-void paintFrameBorder(HDC canvas, int w, int h);
+void paintFrameBorder(HDC canvas, int w, int h, int dpi = 96);
 // Copies the kept frame canvas onto the window, children excluded.
 void showFromBackBuffer(int registryIndex);
 
@@ -44,6 +44,10 @@ enum class FramePart {
 // Called as each part of a full render ends (for measuring); null for none.
 using FramePartHook = void (*)(FramePart part);
 void setFramePartHook(FramePartHook hook);
+
+// Sets the record's sizes (caption, caption buttons, button strip, bottom-bar
+// height, tracking limits) for its DPI from the sizes given at 96 DPI.
+void scaleWindowSizes(SkinRecord& record);
 
 // Places the button strip and the buttons for the current client width and
 // hands the rectangles and texts to the tooltip tools.

@@ -2,12 +2,15 @@
 // skinned window's bare areas and border zones.
 #include "skin/core/move_resize.h"
 
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 
 namespace skin {
 
-int resizeZoneAt(int x, int y, int w, int h, LPCSTR* cursor) {
-  const int edge = frameInset;  // the resize edge is as wide as the frame inset
+int resizeZoneAt(int x, int y, int w, int h, LPCSTR* cursor, int dpi) {
+  const Scale s{dpi};
+  const int edge = s.px(frameInset);  // the resize edge is as wide as the frame inset
+  const int corner = s.px(10);        // the corner zones reach this far along each side
   struct Zone {
     bool hit;
     int command;
@@ -15,14 +18,14 @@ int resizeZoneAt(int x, int y, int w, int h, LPCSTR* cursor) {
   };
   // Tested in this order; the first match wins.
   const Zone zones[] = {
-      {x <= edge && y >= 11 && y < h - 10, SC_SIZE + 1, IDC_SIZEWE},
-      {x >= w - edge && y >= 11 && y < h - 10, SC_SIZE + 2, IDC_SIZEWE},
-      {x >= 11 && x < w - 10 && y <= edge, SC_SIZE + 3, IDC_SIZENS},
-      {x >= 11 && x < w - 10 && y >= h - edge, SC_SIZE + 6, IDC_SIZENS},
-      {x <= 10 && y <= 10, SC_SIZE + 4, IDC_SIZENWSE},
-      {x >= w - 10 && y <= 10, SC_SIZE + 5, IDC_SIZENESW},
-      {x <= 10 && y >= h - 10, SC_SIZE + 7, IDC_SIZENESW},
-      {x >= w - 10 && y >= h - 10, SC_SIZE + 8, IDC_SIZENWSE},
+      {x <= edge && y > corner && y < h - corner, SC_SIZE + 1, IDC_SIZEWE},
+      {x >= w - edge && y > corner && y < h - corner, SC_SIZE + 2, IDC_SIZEWE},
+      {x > corner && x < w - corner && y <= edge, SC_SIZE + 3, IDC_SIZENS},
+      {x > corner && x < w - corner && y >= h - edge, SC_SIZE + 6, IDC_SIZENS},
+      {x <= corner && y <= corner, SC_SIZE + 4, IDC_SIZENWSE},
+      {x >= w - corner && y <= corner, SC_SIZE + 5, IDC_SIZENESW},
+      {x <= corner && y >= h - corner, SC_SIZE + 7, IDC_SIZENESW},
+      {x >= w - corner && y >= h - corner, SC_SIZE + 8, IDC_SIZENWSE},
   };
   for (const Zone& zone : zones) {
     if (!zone.hit) continue;
@@ -39,15 +42,16 @@ void beginDragOrResize(int registryIndex, LPARAM point, const RECT& client) {
   int y = static_cast<short>(HIWORD(point));
   int w = client.right - client.left, h = client.bottom - client.top;
   // The caption buttons take presses on their strip, the bottom bar on its band.
-  if (x >= record->buttonStripLeft && x <= record->buttonStripLeft + record->buttonStripWidth && y >= 3 &&
+  const Scale s = scaleOf(*record);
+  if (x >= record->buttonStripLeft && x <= record->buttonStripLeft + record->buttonStripWidth && y >= s.px(3) &&
       y <= record->buttonStripHeight)
     return;
-  if (x >= 5 && x <= w - 5 && y >= h - record->bottomBarHeight && y <= h - 5) return;
+  if (x >= s.px(5) && x <= w - s.px(5) && y >= h - record->bottomBarHeight && y <= h - s.px(5)) return;
   if (!record->drawsCaption) return;
 
   HWND window = record->hwnd;
   LPCSTR cursor = nullptr;
-  int command = record->resizable ? resizeZoneAt(x, y, w, h, &cursor) : 0;
+  int command = record->resizable ? resizeZoneAt(x, y, w, h, &cursor, scaleOf(*record).dpi) : 0;
   if (command) {
     record->needsFullRepaint = 1;
     SetCursor(LoadCursorA(nullptr, cursor));
@@ -64,7 +68,7 @@ void updateResizeCursor(int registryIndex, LPARAM point, const RECT& client) {
   if (!record || !record->resizable) return;
   LPCSTR cursor = nullptr;
   if (resizeZoneAt(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)), client.right - client.left,
-                   client.bottom - client.top, &cursor))
+                   client.bottom - client.top, &cursor, scaleOf(*record).dpi))
     SetCursor(LoadCursorA(nullptr, cursor));
 }
 

@@ -9,7 +9,7 @@ namespace skin {
 
 // System command (SC_SIZE + 1..8) of the resize zone under a client point of a
 // w x h client area, 0 outside every zone; `cursor` gets the zone's cursor.
-int resizeZoneAt(int x, int y, int width, int height, LPCSTR* cursor = nullptr);
+int resizeZoneAt(int x, int y, int width, int height, LPCSTR* cursor = nullptr, int dpi = 96);
 
 // WM_LBUTTONDOWN: starts the system's size loop in a resize zone, or its move
 // loop on the bare window (not on the caption buttons, the bottom bar or a child).

@@ -19,6 +19,31 @@ extern const unsigned char caption_restore_png[];
 extern const std::size_t caption_restore_png_size;
 extern const unsigned char caption_close_png[];
 extern const std::size_t caption_close_png_size;
+// The same glyphs drawn 1.5 and 2 times larger, for displays at 144 and 192 DPI.
+extern const unsigned char caption_help_144_png[];
+extern const std::size_t caption_help_144_png_size;
+extern const unsigned char caption_menu_144_png[];
+extern const std::size_t caption_menu_144_png_size;
+extern const unsigned char caption_minimise_144_png[];
+extern const std::size_t caption_minimise_144_png_size;
+extern const unsigned char caption_maximise_144_png[];
+extern const std::size_t caption_maximise_144_png_size;
+extern const unsigned char caption_restore_144_png[];
+extern const std::size_t caption_restore_144_png_size;
+extern const unsigned char caption_close_144_png[];
+extern const std::size_t caption_close_144_png_size;
+extern const unsigned char caption_help_192_png[];
+extern const std::size_t caption_help_192_png_size;
+extern const unsigned char caption_menu_192_png[];
+extern const std::size_t caption_menu_192_png_size;
+extern const unsigned char caption_minimise_192_png[];
+extern const std::size_t caption_minimise_192_png_size;
+extern const unsigned char caption_maximise_192_png[];
+extern const std::size_t caption_maximise_192_png_size;
+extern const unsigned char caption_restore_192_png[];
+extern const std::size_t caption_restore_192_png_size;
+extern const unsigned char caption_close_192_png[];
+extern const std::size_t caption_close_192_png_size;
 
 // Check-box picture strip, 131 x 16: six pictures of 21 x 16 between key columns.
 extern const unsigned char check_box_strip_png[];

@@ -10,9 +10,11 @@
 
 #include "skin/core/bottom_bar.h"
 #include "skin/core/control_kit.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
 #include "skin/core/layered.h"
+#include "skin/core/look_cache.h"
 #include "skin/core/move_resize.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
@@ -23,6 +25,10 @@ namespace skin {
 namespace {
 
 const int kFadeSteps = 8;
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 UINT_PTR animationTimerId(HWND window) { return reinterpret_cast<UINT_PTR>(window); }
 
@@ -118,6 +124,26 @@ void onWindowPosChanged(HWND window, int index, SkinRecord& record) {
   if (record.hasMaximizeBox) fitToWorkArea(window, index);
   layoutCaptionButtons(index);
   if (record.bottomBarHeight > 0) layoutBottomBar(index);
+}
+
+// The window moved to a display at another DPI (a per-monitor-aware host):
+// the skin takes the new scale, the window the rectangle the system suggests,
+// and the frame and every control are drawn anew.
+void onDpiChanged(HWND window, int index, SkinRecord& record, WPARAM wParam, LPARAM lParam) {
+  const int dpi = HIWORD(wParam);
+  if (dpi > 0 && dpi != record.dpi) {
+    record.dpi = dpi;
+    scaleWindowSizes(record);
+    record.framePictures.reset();  // decoded again at the new scale
+    forgetLooksInside(window);
+  }
+  record.needsFullRepaint = 1;
+  if (const RECT* suggested = reinterpret_cast<const RECT*>(lParam))
+    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  layoutCaptionButtons(index);
+  if (record.bottomBarHeight > 0) layoutBottomBar(index);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // Only the exact commands count; a command with its low four bits set is not one.
@@ -295,6 +321,9 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_WINDOWPOSCHANGED:
       onWindowPosChanged(window, index, record);
       break;
+    case WM_DPICHANGED:
+      onDpiChanged(window, index, record, wParam, lParam);
+      break;  // the host lays out its own controls for the new DPI
     case WM_GETMINMAXINFO:
       limitTracking(index, reinterpret_cast<MINMAXINFO*>(lParam));
       break;
