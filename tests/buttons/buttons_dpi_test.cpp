@@ -120,7 +120,7 @@ TEST(ButtonsAtDpi, ProcessIsPerMonitorAware) {
 TEST(ButtonsAtDpi, CheckBoxPictureMeasuresTheScaleTimesItsSize) {
   Host host;
   SKIP_AT_96(host);
-  HWND check = host.add("", BS_AUTOCHECKBOX, 20, 20, 110, 24);
+  HWND check = host.add("", BS_AUTOCHECKBOX, 20, 80, 110, 24);
   host.skinAndShow();
   const Pixels shot = grab(check);
   int left = shot.width, right = -1, top = shot.height, bottom = -1;
@@ -157,8 +157,8 @@ TEST(ButtonsAtDpi, CheckBoxPictureMeasuresTheScaleTimesItsSize) {
 TEST(ButtonsAtDpi, RadioCaptionStartsTheScaleTimesFurtherIn) {
   Host host;
   SKIP_AT_96(host);
-  HWND empty = host.add("", BS_AUTORADIOBUTTON, 20, 20, 110, 24);
-  HWND text = host.add("WW", BS_AUTORADIOBUTTON, 20, 60, 110, 24);
+  HWND empty = host.add("", BS_AUTORADIOBUTTON, 20, 80, 110, 24);
+  HWND text = host.add("WW", BS_AUTORADIOBUTTON, 20, 120, 110, 24);
   host.skinAndShow();
   const Pixels a = grab(empty);
   const Pixels b = grab(text);
@@ -185,6 +185,6 @@ TEST(ButtonsAtDpi, RadioCaptionStartsTheScaleTimesFurtherIn) {
 TEST(ButtonsAtDpi, DefaultCaptionFontIsScaled) {
   Host host;
   SKIP_AT_96(host);
-  HWND button = host.add("OK", BS_PUSHBUTTON, 20, 20, 110, 30);
+  HWND button = host.add("OK", BS_PUSHBUTTON, 20, 80, 110, 30);
   EXPECT_EQ(skin::captureControlFont(button).size, host.px(12));
 }

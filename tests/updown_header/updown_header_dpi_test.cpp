@@ -104,7 +104,7 @@ TEST(HeaderAtDpi, ProcessIsPerMonitorAware) {
 TEST(HeaderAtDpi, EndZonesOfAnItemGrowWithTheScale) {
   Host host;
   SKIP_AT_96(host);
-  HWND header = host.addHeader(20, 20, 400, 24, {100, 100, 100});
+  HWND header = host.addHeader(20, 80, 400, 24, {100, 100, 100});
   host.skinAndShow();
   const int zone = host.px(5);
   ASSERT_GT(zone, 5);
@@ -127,7 +127,7 @@ TEST(HeaderAtDpi, EndZonesOfAnItemGrowWithTheScale) {
 TEST(HeaderAtDpi, DividerIsTheScaleTimesAPixelWide) {
   Host host;
   SKIP_AT_96(host);
-  HWND header = host.addHeader(20, 20, 400, 24, {100, 100, 100});
+  HWND header = host.addHeader(20, 80, 400, 24, {100, 100, 100});
   host.skinAndShow();
   RECT r = {};
   SendMessageA(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
