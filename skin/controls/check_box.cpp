@@ -5,7 +5,9 @@
 
 #include "skin/controls/push_button.h"
 #include "skin/core/control_kit.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/picture_set.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 
@@ -29,6 +31,7 @@ constexpr int kSmallMark = 4;
 constexpr int kBoxNormal = 5;
 constexpr int kBoxDisabled = 6;
 
+// Sizes at 96 DPI.
 constexpr int kRadioGlyph = 12;       // diameter of the radio circle
 constexpr int kRadioGlyphWidth = 13;  // what the caption leaves to the circle
 constexpr int kNoMarkGlyphWidth = 21;
@@ -82,33 +85,38 @@ void fillRadial(GraphicsObj& graphics, const PathObj& path, gdip::ARGB centre, g
   graphics.fillPath(brush, path);
 }
 
-void strokeEllipse(GraphicsObj& graphics, COLORREF colour, int alpha, float x, float y, float diameter) {
+void strokeEllipse(GraphicsObj& graphics, COLORREF colour, int alpha, float x, float y, float diameter,
+                   float penWidth) {
   PenObj pen;
-  pen.create(argbFromColour(colour, alpha), 1.0f);
+  pen.create(argbFromColour(colour, alpha), penWidth);
   graphics.drawEllipse(pen, x, y, diameter, diameter);
 }
 
 void drawRadio(GraphicsObj& graphics, const ButtonRecord& button, const Look& look, HWND window,
-               const RECT& client) {
+               const RECT& client, const Scale& s) {
   const int x = client.left, y = client.top;
   const int w = client.right - client.left, h = client.bottom - client.top;
   const float fx = static_cast<float>(x);
-  const float g = static_cast<float>(y + (h - kRadioGlyph) / 2);  // the glyph's top
+  const int diameter = s.px(kRadioGlyph);
+  const float d = static_cast<float>(diameter);
+  const float g = static_cast<float>(y + (h - diameter) / 2);  // the glyph's top
+  const float left = static_cast<float>(x + s.px(2));          // the circle's left
+  const float pen = s.f(1.0f);
   const COLORREF accent = accentColour;
   graphics.setSmoothingMode(4);
 
-  PathObj circle = ellipse(fx + 2, g, kRadioGlyph);
+  PathObj circle = ellipse(left, g, d);
   SolidBrushObj white;
   white.create(argbFromColour(kWhite, 254));
   graphics.fillPath(white, circle);
   LinearGradientBrushObj shadow;  // darker towards the upper left
-  shadow.create(makePoint(fx + 3, g + 1), makePoint(fx + 10, g + 11), argbFromColour(kBlack, 100),
-                argbFromColour(kBlack, 0));
+  shadow.create(makePoint(left + s.f(1), g + s.f(1)), makePoint(left + s.f(8), g + s.f(11)),
+                argbFromColour(kBlack, 100), argbFromColour(kBlack, 0));
   graphics.fillPath(shadow, circle);
 
   if (look.hot) {
     // Only the ring between the circle and an 18-pixel circle round it is drawn.
-    PathObj glow = ellipse(fx - 1, g - 3, 18);
+    PathObj glow = ellipse(left - s.f(3), g - s.f(3), s.f(18));
     graphics.setClipPath(circle, gdip::CombineModeIntersect);
     graphics.setClipPath(glow, gdip::CombineModeXor);
     fillRadial(graphics, glow, argbFromColour(kWhite, 254), argbFromColour(kWhite, 0), 0.4f);
@@ -116,30 +124,32 @@ void drawRadio(GraphicsObj& graphics, const ButtonRecord& button, const Look& lo
     graphics.setClipRect(fx, static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
   }
 
-  strokeEllipse(graphics, kBlack, 200, fx + 2, g, kRadioGlyph);
-  strokeEllipse(graphics, kWhite, 254, fx + 3, static_cast<float>(y + (h - 11) / 2 + 1), 9);
+  strokeEllipse(graphics, kBlack, 200, left, g, d, pen);
+  strokeEllipse(graphics, kWhite, 254, static_cast<float>(x + s.px(3)),
+                static_cast<float>(y + (h - s.px(11)) / 2 + s.px(1)), static_cast<float>(s.px(9)), pen);
 
   if (look.checked) {
-    PathObj dot = ellipse(fx + 5, g + 3, 6);
-    PenObj pen;
-    pen.create(argbFromColour(kBlack, 150));
-    graphics.drawPath(pen, dot);
-    pen.setColour(argbFromColour(accent, 150));
-    graphics.drawPath(pen, dot);
+    PathObj dot = ellipse(left + s.f(3), g + s.f(3), s.f(6));
+    PenObj outline;
+    outline.create(argbFromColour(kBlack, 150), pen);
+    graphics.drawPath(outline, dot);
+    outline.setColour(argbFromColour(accent, 150));
+    graphics.drawPath(outline, dot);
     fillRadial(graphics, dot, argbFromColour(kWhite, 80),
                argbFromColour(look.disabled ? kDisabledTextColour : accent, 254));
   }
 
   const COLORREF text = look.disabled ? kDisabledTextColour : propertyColour(window, prop::kTextColour);
   drawCaption(graphics, button, text,
-              realRect(static_cast<float>(x + kRadioGlyphWidth + 2), static_cast<float>(y + 2),
+              realRect(static_cast<float>(x + s.px(kRadioGlyphWidth) + s.px(2)), static_cast<float>(y + s.px(2)),
                        static_cast<float>(w), static_cast<float>(h)));
 }
 
-// Draws picture n of the set at (x, vertically centred), scaled about its
-// centre; returns the picture's width (0 when there is none).
-int drawPicture(GraphicsObj& graphics, int n, int x, const RECT& client, float scale = 1.0f) {
-  const BitmapObj& picture = pictureSet.decoded(n);
+// Draws picture n of the set (at its size for the DPI) at (x, vertically
+// centred), scaled about its centre; returns the picture's width (0 when
+// there is none).
+int drawPicture(GraphicsObj& graphics, int n, int x, const RECT& client, const Scale& s, float scale = 1.0f) {
+  const BitmapObj& picture = pictureSet.decoded(n, s);
   if (picture.empty()) return 0;
   const int width = static_cast<int>(picture.width());
   const int height = static_cast<int>(picture.height());
@@ -152,27 +162,27 @@ int drawPicture(GraphicsObj& graphics, int n, int x, const RECT& client, float s
 }
 
 void drawCheck(GraphicsObj& graphics, const ButtonRecord& button, const Look& look, HWND window,
-               const RECT& client, bool animate, int frame) {
+               const RECT& client, const Scale& s, bool animate, int frame) {
   const int x = client.left, y = client.top;
   const int w = client.right - client.left, h = client.bottom - client.top;
   int glyphWidth = 0;
   if (animate) {
-    glyphWidth = drawPicture(graphics, kBoxNormal, x, client);
+    glyphWidth = drawPicture(graphics, kBoxNormal, x, client, s);
     // The small mark is drawn at 60 % when the box is checked, 50 % when not.
     const float scale = frame == kSmallMark ? (look.checked ? 0.6f : 0.5f) : (frame == 0 ? 0.0f : 1.0f);
     if (frame >= 1 && frame <= 4)
-      glyphWidth = drawPicture(graphics, frame, x, client, scale);
+      glyphWidth = drawPicture(graphics, frame, x, client, s, scale);
     else
-      glyphWidth = kNoMarkGlyphWidth;
+      glyphWidth = s.px(kNoMarkGlyphWidth);
     if (detail::checkFrameTrace) detail::checkFrameTrace->push_back({window, frame, scale});
   } else {
     const int box = look.disabled ? kBoxDisabled : (look.hot ? kBoxHot : kBoxNormal);
-    glyphWidth = drawPicture(graphics, box, x, client);
-    if (look.checked) glyphWidth = drawPicture(graphics, kCheckMark, x, client);
+    glyphWidth = drawPicture(graphics, box, x, client, s);
+    if (look.checked) glyphWidth = drawPicture(graphics, kCheckMark, x, client, s);
   }
   drawCaption(graphics, button, propertyColour(window, prop::kTextColour),
-              realRect(static_cast<float>(x + glyphWidth - 4), static_cast<float>(y + 2),
-                       static_cast<float>(w), static_cast<float>(h + 1)));
+              realRect(static_cast<float>(x + glyphWidth - s.px(4)), static_cast<float>(y + s.px(2)),
+                       static_cast<float>(w), static_cast<float>(h + s.px(1))));
 }
 
 // The frame both painters share: capture what lies behind the control, draw
@@ -244,14 +254,14 @@ void applyCheckButtons(int windowIndex, HWND parent) {
 void paintRadioButton(HWND window, UINT state) {
   const Look look = lookOf(window, state);
   paintCheckButton(window, keyOf(look, false, 0), [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
-    drawRadio(graphics, button, look, window, client);
+    drawRadio(graphics, button, look, window, client, scaleOfControl(window));
   });
 }
 
 void paintCheckBox(HWND window, UINT state, bool animate, int frame) {
   const Look look = lookOf(window, state);
   paintCheckButton(window, keyOf(look, animate, frame), [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
-    drawCheck(graphics, button, look, window, client, animate, frame);
+    drawCheck(graphics, button, look, window, client, scaleOfControl(window), animate, frame);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "skin/controls/image_list_look.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
 #include "skin/core/primitives.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
-constexpr int kItemEndZone = 5;  // pixels at each end of an item that belong to no item (the divider)
+constexpr int kItemEndZone = 5;  // pixels (at 96 DPI) at each end of an item that belong to no item (the divider)
 constexpr int kTextBufferSize = 260;
 
 // An icon from ImageList_GetIcon, destroyed with the owner.
@@ -207,12 +208,15 @@ void paintItem(HWND header, const PaintState& state, std::optional<TextMeasure>&
   if (state.buttons && item == state.pressedItem)
     fillVertical(graphics, 0, top, w, h, argbFromColour(kBlack, 30), argbFromColour(kWhite, 120));
 
-  float divider = static_cast<float>(w - 1);
+  // The divider covers the item's last pixel column (its last few away from
+  // 96 DPI): a whole-pixel pen centred on them.
+  const int dividerWidth = scaleOfControl(header).px(1);
+  float divider = static_cast<float>(w) - static_cast<float>(dividerWidth) / 2.0f - 0.5f;
   LinearGradientBrushObj shade;
   shade.create(makePoint(divider, static_cast<float>(top)), makePoint(divider, static_cast<float>(top + h)),
                argbFromColour(kBlack, 60), argbFromColour(kWhite, 50));
   PenObj line;
-  line.create(shade, 1.0f);
+  line.create(shade, static_cast<float>(dividerWidth));
   graphics.drawLine(line, divider, static_cast<float>(top), divider, static_cast<float>(top + h));
 
   ScopedIcon icon(withIcon ? ImageList_GetIcon(state.imageList, data.image, ILD_TRANSPARENT) : nullptr);
@@ -328,9 +332,10 @@ int HeaderItemAt(int skinIndex, int headerIndex, LPARAM point) {
   if (!record || !record->hwnd) return 0;
   int x = static_cast<short>(loWord(point));
   int count = itemCount(record->hwnd);
+  const int zone = scaleOfControl(record->hwnd).px(kItemEndZone);
   for (int item = 1; item <= count; ++item) {
     RECT r = itemRect(record->hwnd, item);
-    if (r.left + kItemEndZone <= x && x <= r.right - kItemEndZone) return item;
+    if (r.left + zone <= x && x <= r.right - zone) return item;
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "skin/core/control_kit.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
@@ -19,8 +20,8 @@ namespace {
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
 
-// A bar thinner than this (along or across) would ask for an empty or
-// negative rounded rectangle; none is drawn.
+// A bar thinner than this (at 96 DPI, along or across) would ask for an
+// empty or negative rounded rectangle; none is drawn.
 constexpr int kThinnestBar = 3;
 
 int truncated(double value) {
@@ -41,7 +42,7 @@ struct Bar {
 // none is drawn. The fill is (position - low) / (high - low) of the length, so
 // a range that does not start at 0 fills from its own low bound; an empty
 // range (low = high) has no fill.
-bool barFor(int w, int h, bool vertical, int position, int low, int high, Bar& bar) {
+bool barFor(int w, int h, bool vertical, int position, int low, int high, const Scale& s, Bar& bar) {
   double span = static_cast<double>(high) - low;
   if (span == 0) return false;
   double done = static_cast<double>(position) - low;
@@ -57,36 +58,39 @@ bool barFor(int w, int h, bool vertical, int position, int low, int high, Bar& b
     bar.height = h;
     bar.gradientEnd = makePoint(0, static_cast<float>(h - 1));
   }
-  return bar.width >= kThinnestBar && bar.height >= kThinnestBar;
+  return bar.width >= s.px(kThinnestBar) && bar.height >= s.px(kThinnestBar);
 }
 
-void drawPanel(GraphicsObj& graphics, int w, int h, bool vertical) {
+void drawPanel(GraphicsObj& graphics, int w, int h, bool vertical, const Scale& s) {
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const float one = static_cast<float>(s.px(1));
   PathObj outline;
   outline.create();
-  addRoundedRect(outline, 0, 0, fw - 1, fh - 1, 5);
+  addRoundedRect(outline, 0, 0, fw - one, fh - one, s.f(5));
   PenObj pen;
-  pen.create(argbFromColour(kBlack, 50), 1.0f);
+  pen.create(argbFromColour(kBlack, 50), s.f(1.0f));
   graphics.drawPath(pen, outline);
   PathObj body;
   body.create();
-  addRoundedRect(body, 1, 1, fw - 2, fh - 2, 1);
+  addRoundedRect(body, one, one, fw - 2 * one, fh - 2 * one, s.f(1));
   LinearGradientBrushObj gradient;
   gradient.create(makePoint(0, 0), vertical ? makePoint(fw - 1, 0) : makePoint(0, fh - 1),
                   argbFromColour(kWhite, 160), argbFromColour(kBlack, 30));
   graphics.fillPath(gradient, body);
 }
 
-void drawBar(GraphicsObj& graphics, const Bar& bar) {
+void drawBar(GraphicsObj& graphics, const Bar& bar, const Scale& s) {
   float x = static_cast<float>(bar.x), y = static_cast<float>(bar.y);
+  const int one = s.px(1), three = s.px(3);
   PathObj path;
   path.create();
-  addRoundedRect(path, x + 1, y + 1, static_cast<float>(bar.width - 3), static_cast<float>(bar.height - 3), 3);
+  addRoundedRect(path, x + static_cast<float>(one), y + static_cast<float>(one), static_cast<float>(bar.width - three),
+                 static_cast<float>(bar.height - three), s.f(3));
   LinearGradientBrushObj gradient;
   gradient.create(makePoint(x, y), bar.gradientEnd, argbFromColour(kWhite, 90), argbFromColour(accentColour, 255));
   graphics.fillPath(gradient, path);
   PenObj pen;
-  pen.create(argbFromColour(accentColour, 150), 1.0f);
+  pen.create(argbFromColour(accentColour, 150), s.f(1.0f));
   graphics.drawPath(pen, path);
 }
 
@@ -128,9 +132,10 @@ void PaintProgress(int skinIndex, int progressIndex) {
   if (!image.reused()) {
     int w = image.width(), h = image.height();
     GraphicsObj& graphics = image.canvas().graphics();
-    drawPanel(graphics, w, h, vertical);
+    const Scale s = scaleOfControl(control);
+    drawPanel(graphics, w, h, vertical, s);
     Bar bar;
-    if (barFor(w, h, vertical, position, range.iLow, range.iHigh, bar)) drawBar(graphics, bar);
+    if (barFor(w, h, vertical, position, range.iLow, range.iHigh, s, bar)) drawBar(graphics, bar, s);
   }
   image.copyBack(true);
   image.show();

@@ -8,7 +8,9 @@
 
 #include "skin/controls/check_box.h"
 #include "skin/core/control_kit.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/picture_set.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
 #include "skin/core/properties.h"
@@ -74,15 +76,21 @@ PathObj roundedRect(float x, float y, float width, float height, float corner) {
 
 // One part of the image skin: a corner at its natural size, or (tiled) an edge
 // or the centre filled into the rectangle, its tiles starting at the top left.
+// Away from 96 DPI the part is resampled to its scaled size first.
 void drawPart(GraphicsObj& graphics, const ButtonImage::Part& part, float x, float y, float width,
-              float height, bool tiled) {
+              float height, bool tiled, const Scale& s) {
   if (part.width <= 0 || part.height <= 0 || width <= 0 || height <= 0) return;
+  const int w = s.px(part.width), h = s.px(part.height);
+  std::vector<unsigned int> scaled;
+  if (!s.unscaled()) scaled = resamplePixels(part.pixels.data(), part.width, part.height, w, h);
+  const std::vector<unsigned int>& source = s.unscaled() ? part.pixels : scaled;
+  if (source.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return;
   BitmapObj bitmap;
-  // The bitmap reads the part's pixels in place; GDI+ only reads them here.
-  auto* pixels = reinterpret_cast<BYTE*>(const_cast<unsigned int*>(part.pixels.data()));
-  if (!bitmap.fromScan0(part.width, part.height, part.width * 4, PixelFormat32bppARGB, pixels)) return;
+  // The bitmap reads the pixels in place; GDI+ only reads them here.
+  auto* pixels = reinterpret_cast<BYTE*>(const_cast<unsigned int*>(source.data()));
+  if (!bitmap.fromScan0(w, h, w * 4, PixelFormat32bppARGB, pixels)) return;
   if (!tiled) {
-    graphics.drawImageRect(bitmap, x, y, static_cast<float>(part.width), static_cast<float>(part.height));
+    graphics.drawImageRect(bitmap, x, y, static_cast<float>(w), static_cast<float>(h));
     return;
   }
   TextureBrushObj brush;
@@ -91,42 +99,45 @@ void drawPart(GraphicsObj& graphics, const ButtonImage::Part& part, float x, flo
   graphics.fillRectangle(brush, x, y, width, height);
 }
 
-// Draws one state's nine parts at the image's target rectangle.
-void drawImageState(GraphicsObj& graphics, const ButtonImage& image, ButtonImage::State state) {
+// Draws one state's nine parts at the image's target rectangle, each part at
+// its scaled size.
+void drawImageState(GraphicsObj& graphics, const ButtonImage& image, ButtonImage::State state, const Scale& s) {
   const RECT& target = image.target();
   const float x = static_cast<float>(target.left), y = static_cast<float>(target.top);
   const float w = static_cast<float>(target.right - target.left);
   const float h = static_cast<float>(target.bottom - target.top);
-  auto pw = [&](int k) { return static_cast<float>(image.part(state, k).width); };
-  auto ph = [&](int k) { return static_cast<float>(image.part(state, k).height); };
+  auto pw = [&](int k) { return static_cast<float>(s.px(image.part(state, k).width)); };
+  auto ph = [&](int k) { return static_cast<float>(s.px(image.part(state, k).height)); };
   auto part = [&](int k) -> const ButtonImage::Part& { return image.part(state, k); };
-  drawPart(graphics, part(1), x, y, pw(1), ph(1), false);
-  drawPart(graphics, part(2), x, y + h - ph(2), pw(2), ph(2), false);
-  drawPart(graphics, part(3), x + w - pw(3), y, pw(3), ph(3), false);
-  drawPart(graphics, part(4), x + w - pw(4), y + h - ph(4), pw(4), ph(4), false);
-  drawPart(graphics, part(5), x, y + ph(1), pw(5), h - ph(1) - ph(2), true);
-  drawPart(graphics, part(6), x + pw(1), y, w - pw(1) - pw(3), ph(6), true);
-  drawPart(graphics, part(7), x + w - pw(7), y + ph(3), pw(7), h - ph(3) - ph(4), true);
-  drawPart(graphics, part(8), x + pw(1), y + h - ph(8), w - pw(2) - pw(4), ph(8), true);
-  drawPart(graphics, part(9), x + pw(1), y + ph(1), w - pw(1) - pw(3), h - ph(1) - ph(2), true);
+  drawPart(graphics, part(1), x, y, pw(1), ph(1), false, s);
+  drawPart(graphics, part(2), x, y + h - ph(2), pw(2), ph(2), false, s);
+  drawPart(graphics, part(3), x + w - pw(3), y, pw(3), ph(3), false, s);
+  drawPart(graphics, part(4), x + w - pw(4), y + h - ph(4), pw(4), ph(4), false, s);
+  drawPart(graphics, part(5), x, y + ph(1), pw(5), h - ph(1) - ph(2), true, s);
+  drawPart(graphics, part(6), x + pw(1), y, w - pw(1) - pw(3), ph(6), true, s);
+  drawPart(graphics, part(7), x + w - pw(7), y + ph(3), pw(7), h - ph(3) - ph(4), true, s);
+  drawPart(graphics, part(8), x + pw(1), y + h - ph(8), w - pw(2) - pw(4), ph(8), true, s);
+  drawPart(graphics, part(9), x + pw(1), y + ph(1), w - pw(1) - pw(3), h - ph(1) - ph(2), true, s);
 }
 
 // The clip inside the image skin's border.
-void setInnerClip(GraphicsObj& graphics, const ButtonImage& image, float x, float y, float w, float h) {
-  const float i = static_cast<float>(image.inset());
+void setInnerClip(GraphicsObj& graphics, const ButtonImage& image, float x, float y, float w, float h,
+                  const Scale& s) {
+  const float i = static_cast<float>(s.px(image.inset()));
+  const float one = static_cast<float>(s.px(1));
   PathObj clip;
   clip.create();
-  addRoundedRectInt(clip, x + i - 1, y + i - 1, w - 2 * i + 1, h - 2 * i + 1,
-                    static_cast<float>(image.cornerSize()));
+  addRoundedRectInt(clip, x + i - one, y + i - one, w - 2 * i + one, h - 2 * i + one,
+                    static_cast<float>(s.px(image.cornerSize())));
   graphics.setClipPath(clip);
 }
 
 // Image mode: the state's parts drawn unclipped, then the inner clip again.
 void drawImageUnclipped(GraphicsObj& graphics, const ButtonImage& image, ButtonImage::State state,
-                        float x, float y, float w, float h) {
+                        float x, float y, float w, float h, const Scale& s) {
   graphics.resetClip();
-  drawImageState(graphics, image, state);
-  setInnerClip(graphics, image, x, y, w, h);
+  drawImageState(graphics, image, state, s);
+  setInnerClip(graphics, image, x, y, w, h, s);
 }
 
 // Composes the whole push button onto `canvas` (which holds its background).
@@ -134,60 +145,66 @@ void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, Butt
                        UINT state, const RECT& rect) {
   GraphicsObj graphics;
   if (!graphics.createFromHdc(canvas)) return;
+  const Scale s = scaleOfControl(window);
   const float x = static_cast<float>(rect.left), y = static_cast<float>(rect.top);
   const float w = static_cast<float>(rect.right - rect.left);
   const float h = static_cast<float>(rect.bottom - rect.top);
-  const float corner = image ? static_cast<float>(image->cornerSize()) : 5.0f;
+  // The outline runs a pen's width inside the right and bottom edges.
+  const float one = static_cast<float>(s.px(1));
+  const float corner = image ? static_cast<float>(s.px(image->cornerSize())) : s.f(5);
+  const float pen = s.f(1.0f);
   const COLORREF accent = accentColour;
 
   if (image) {
     graphics.setSmoothingMode(4);
     graphics.setPixelOffsetMode(2);
     image->setTarget(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    setInnerClip(graphics, *image, x, y, w, h);
+    setInnerClip(graphics, *image, x, y, w, h, s);
   }
-  fillSolid(graphics, roundedRect(x, y, w - 1, h - 1, corner), kWhite, 160);
+  fillSolid(graphics, roundedRect(x, y, w - one, h - one, corner), kWhite, 160);
 
   if (state & ODS_DISABLED) {
-    PathObj body = roundedRect(x, y, w - 1, h - 1, 5);
+    PathObj body = roundedRect(x, y, w - one, h - one, s.f(5));
     fillSolid(graphics, body, kSilver, 255);
     fillVertical(graphics, body, x, y, y + h, argbFromColour(kWhite, 10), argbFromColour(kWhite, 50));
     if (image) {
       graphics.resetClip();
-      drawImageState(graphics, *image, ButtonImage::Disabled);
+      drawImageState(graphics, *image, ButtonImage::Disabled, s);
     } else {
-      stroke(graphics, body, kBlack, 80);
+      stroke(graphics, body, kBlack, 80, pen);
     }
   } else {
-    PathObj body = roundedRect(x, y, w - 1, h - 1, corner);
-    fillVertical(graphics, body, x, y, y + h - 1, argbFromColour(kWhite, 30), argbFromColour(kGrey, 60));
+    PathObj body = roundedRect(x, y, w - one, h - one, corner);
+    fillVertical(graphics, body, x, y, y + h - one, argbFromColour(kWhite, 30), argbFromColour(kGrey, 60));
     if (state & ODS_HOTLIGHT) {
       if (image) {
-        fillVertical(graphics, body, x, y, y + h - 1, argbFromColour(accent, 30), argbFromColour(kBlack, 10));
-        drawImageUnclipped(graphics, *image, ButtonImage::Hot, x, y, w, h);
+        fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 30), argbFromColour(kBlack, 10));
+        drawImageUnclipped(graphics, *image, ButtonImage::Hot, x, y, w, h, s);
       } else {
-        fillVertical(graphics, body, x, y, y + h - 1, argbFromColour(accent, 60), argbFromColour(kWhite, 80));
-        fillVertical(graphics, body, x, y, y + h - 1, argbFromColour(kWhite, 100), argbFromColour(accent, 30));
-        stroke(graphics, body, kBlack, 150);
-        stroke(graphics, body, accent, 100);
+        fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 60), argbFromColour(kWhite, 80));
+        fillVertical(graphics, body, x, y, y + h - one, argbFromColour(kWhite, 100), argbFromColour(accent, 30));
+        stroke(graphics, body, kBlack, 150, pen);
+        stroke(graphics, body, accent, 100, pen);
       }
     } else if (state & ODS_FOCUS) {
       if (image) {
-        drawImageUnclipped(graphics, *image, ButtonImage::Focus, x, y, w, h);
+        drawImageUnclipped(graphics, *image, ButtonImage::Focus, x, y, w, h, s);
       } else {
         graphics.setClipPath(body);
-        for (float width : {1.0f, 2.0f, 3.0f}) stroke(graphics, body, kFocusFrameColour, 120, width);
+        for (float width : {1.0f, 2.0f, 3.0f}) stroke(graphics, body, kFocusFrameColour, 120, s.f(width));
         graphics.resetClip();
-        stroke(graphics, body, kBlack, 80);
+        stroke(graphics, body, kBlack, 80, pen);
       }
     } else if (image) {
-      drawImageUnclipped(graphics, *image, ButtonImage::Normal, x, y, w, h);
+      drawImageUnclipped(graphics, *image, ButtonImage::Normal, x, y, w, h, s);
     } else {
-      stroke(graphics, body, kBlack, 120);
+      stroke(graphics, body, kBlack, 120, pen);
     }
     if (state & ODS_SELECTED) {
-      PathObj pressed = roundedRect(x + 2, y + 2, w - 3, h - 3, 5);
-      fillVertical(graphics, pressed, 2, 2, h - 2, argbFromColour(accent, 60), argbFromColour(kWhite, 100));
+      const float inset = static_cast<float>(s.px(2));
+      PathObj pressed = roundedRect(x + inset, y + inset, w - static_cast<float>(s.px(3)),
+                                    h - static_cast<float>(s.px(3)), s.f(5));
+      fillVertical(graphics, pressed, inset, inset, h - inset, argbFromColour(accent, 60), argbFromColour(kWhite, 100));
     }
   }
 
@@ -203,7 +220,7 @@ void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, Butt
   format.setAlignment(1);
   format.setLineAlignment(1);
   format.setHotkeyPrefix(1);
-  graphics.drawString(button.text, font, realRect(0, 2, w, h), &format, brush);
+  graphics.drawString(button.text, font, realRect(0, static_cast<float>(s.px(2)), w, h), &format, brush);
 }
 
 // --- Fades.
@@ -303,7 +320,7 @@ void recordButton(int windowIndex, HWND window, int kind) {
     button.text = windowTextW(window);
     const ControlFont font = captureControlFont(window);
     button.fontName = font.name.empty() ? kDefaultFontName : font.name;
-    button.fontSize = font.size != 0 ? font.size : 12;
+    button.fontSize = font.size != 0 ? font.size : scaleOfControl(window).px(12);
     button.fontStyle = font.style;
     setPropInt(window, prop::kDisabledTextColour, kDisabledTextColour);
   });

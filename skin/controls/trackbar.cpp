@@ -20,6 +20,12 @@ constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
 constexpr COLORREF kThumbEdge = 0x00808080;
 
+// Sizes at 96 DPI: the channel's thickness and the thumb's diameter (resting
+// and while the mouse is over the control).
+constexpr int kChannelThickness = 4;
+constexpr int kThumbSize = 6;
+constexpr int kHotThumbSize = 12;
+
 // Cut toward zero; values far outside any window (a selection of a huge range)
 // are held to a bound first, so the conversion is always defined.
 int truncated(double value) {
@@ -40,20 +46,21 @@ void fillGradient(GraphicsObj& graphics, const PathObj& path, Gdiplus::PointF fr
   graphics.fillPath(brush, path);
 }
 
-void stroke(GraphicsObj& graphics, const PathObj& path, Gdiplus::ARGB colour) {
+void stroke(GraphicsObj& graphics, const PathObj& path, Gdiplus::ARGB colour, float width) {
   PenObj pen;
-  pen.create(colour, 1.0f);
+  pen.create(colour, width);
   graphics.drawPath(pen, path);
 }
 
 // A rectangle path outlined and filled in one colour each (the selection and
 // the accent bar).
-void drawBar(GraphicsObj& graphics, int x, int y, int w, int h, Gdiplus::ARGB outline, Gdiplus::ARGB fill) {
+void drawBar(GraphicsObj& graphics, int x, int y, int w, int h, Gdiplus::ARGB outline, Gdiplus::ARGB fill,
+             float penWidth) {
   if (w < 0 || h < 0) return;  // a bar of negative length would run backwards
   PathObj path;
   path.create();
   path.addRectangle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
-  stroke(graphics, path, outline);
+  stroke(graphics, path, outline, penWidth);
   fillSolid(graphics, path, fill);
 }
 
@@ -68,16 +75,18 @@ RECT channelAlongAxis(const TrackbarDrawing& d) {
 }
 
 void drawPanel(GraphicsObj& graphics, const TrackbarDrawing& d) {
+  const Scale& s = d.scale;
   float x0 = d.originX, y0 = d.originY;
   float w = static_cast<float>(d.width), h = static_cast<float>(d.height);
+  const float one = static_cast<float>(s.px(1));
   PathObj outline;
   outline.create();
-  addRoundedRect(outline, x0, y0, w - 1, h - 1, 5);
-  stroke(graphics, outline, argbFromColour(kBlack, 30));
+  addRoundedRect(outline, x0, y0, w - one, h - one, s.f(5));
+  stroke(graphics, outline, argbFromColour(kBlack, 30), s.f(1.0f));
   PathObj body;
   body.create();
-  addRoundedRect(body, x0 + 1, y0 + 1, w - 2, h - 2, 3);
-  Gdiplus::PointF to = d.vertical ? makePoint(x0 + w - 1, 0) : makePoint(0, y0 + h - 1);
+  addRoundedRect(body, x0 + one, y0 + one, w - 2 * one, h - 2 * one, s.f(3));
+  Gdiplus::PointF to = d.vertical ? makePoint(x0 + w - one, 0) : makePoint(0, y0 + h - one);
   fillGradient(graphics, body, makePoint(0, 0), to, argbFromColour(kWhite, 160), argbFromColour(kBlack, 30));
 }
 
@@ -89,67 +98,75 @@ struct Axes {
 };
 
 void drawChannel(GraphicsObj& graphics, const TrackbarDrawing& d, const RECT& c, double cross, COLORREF colour) {
+  const Scale& s = d.scale;
   Axes axes{d.vertical};
   float along = static_cast<float>(truncated((d.vertical ? d.originY : d.originX) + c.left));
   float across = static_cast<float>(truncated((d.vertical ? d.originX : d.originY) + c.top + cross));
   float len = static_cast<float>(truncated(c.right - c.left));
+  float thick = static_cast<float>(s.px(kChannelThickness));
   float x = axes.x(along, across), y = axes.y(along, across);
   PathObj path;
   path.create();
-  addRoundedRect(path, x, y, axes.x(len, 4), axes.y(len, 4), 1);
+  addRoundedRect(path, x, y, axes.x(len, thick), axes.y(len, thick), s.f(1));
   fillSolid(graphics, path, argbFromColour(kWhite, 200));
-  fillGradient(graphics, path, makePoint(x, y), makePoint(x + axes.x(0, 4), y + axes.y(0, 4)),
+  fillGradient(graphics, path, makePoint(x, y), makePoint(x + axes.x(0, thick), y + axes.y(0, thick)),
                argbFromColour(colour, 80), argbFromColour(colour, 60));
-  stroke(graphics, path, argbFromColour(kBlack, 80));
+  stroke(graphics, path, argbFromColour(kBlack, 80), s.f(1.0f));
 }
 
 // The selection bar: its length scaled by channel length / maximum, and its
 // start placed with the same scale.
 void drawSelection(GraphicsObj& graphics, const TrackbarDrawing& d, const RECT& c, double cross) {
   if (d.maximum <= 0) return;  // no scale to draw with
+  const Scale& s = d.scale;
+  const int one = s.px(1), two = s.px(2), three = s.px(3);
   double scale = static_cast<double>(c.right - c.left) / d.maximum;
   int sel = truncated((static_cast<double>(d.selectionEnd) - d.selectionStart) * scale);
   double originAlong = d.vertical ? d.originY : d.originX;
   double originAcross = d.vertical ? d.originX : d.originY;
-  int across = truncated(originAcross + c.top + cross + 1);
-  int start = truncated(originAlong + c.left - 1 + d.selectionStart * scale);
+  int across = truncated(originAcross + c.top + cross + one);
+  int start = truncated(originAlong + c.left - one + d.selectionStart * scale);
   Gdiplus::ARGB outline = argbFromColour(kWhite, 150), fill = argbFromColour(kWhite, 200);
   if (d.vertical)
-    drawBar(graphics, across, start + 2, 2, sel - 3, outline, fill);
+    drawBar(graphics, across, start + two, two, sel - three, outline, fill, s.f(1.0f));
   else
-    drawBar(graphics, start + 2, across, sel - 3, 2, outline, fill);
+    drawBar(graphics, start + two, across, sel - three, two, outline, fill, s.f(1.0f));
 }
 
 // The accent bar from the channel start to the thumb centre; at the maximum it
 // runs 10 pixels further, under the thumb.
 void drawFill(GraphicsObj& graphics, const TrackbarDrawing& d, const RECT& c, double cross, COLORREF colour) {
+  const Scale& s = d.scale;
+  const int one = s.px(1), two = s.px(2);
   double originAlong = d.vertical ? d.originY : d.originX;
   double originAcross = d.vertical ? d.originX : d.originY;
   int thumbStart = d.vertical ? d.thumb.top : d.thumb.left;
   int thumbLength = d.vertical ? d.thumb.bottom - d.thumb.top : d.thumb.right - d.thumb.left;
-  int length = truncated(thumbStart - c.left - 1 + (thumbLength - 6) / 2.0);
-  if (d.position == d.maximum) length += 10;
+  int length = truncated(thumbStart - c.left - one + (thumbLength - s.px(kThumbSize)) / 2.0);
+  if (d.position == d.maximum) length += s.px(10);
   int start = truncated(originAlong + c.left);
-  int across = truncated(originAcross + c.top + cross + 1);
+  int across = truncated(originAcross + c.top + cross + one);
   Gdiplus::ARGB argb = argbFromColour(colour, 200);
   if (d.vertical)
-    drawBar(graphics, across, start + 1, 2, length - 1, argb, argb);
+    drawBar(graphics, across, start + one, two, length - one, argb, argb, s.f(1.0f));
   else
-    drawBar(graphics, start + 1, across, length - 1, 2, argb, argb);
+    drawBar(graphics, start + one, across, length - one, two, argb, argb, s.f(1.0f));
 }
 
 // The round thumb: 12 pixels across while hot, else 6; centred on the
 // reported thumb, but never past either end of the channel.
 void drawThumb(GraphicsObj& graphics, const TrackbarDrawing& d, const RECT& c, double cross, COLORREF edge) {
-  int size = d.hot ? 12 : 6;
+  const Scale& s = d.scale;
+  int size = s.px(d.hot ? kHotThumbSize : kThumbSize);
   double originAlong = d.vertical ? d.originY : d.originX;
   double originAcross = d.vertical ? d.originX : d.originY;
   int thumbStart = d.vertical ? d.thumb.top : d.thumb.left;
   int thumbEnd = d.vertical ? d.thumb.bottom : d.thumb.right;
-  int across = truncated(originAcross + c.top + cross - size / 2.0 + 2);
-  if (!d.vertical && d.tickStyle == 2) across += 1;
+  // The thumb is centred on the channel's middle (channel thickness / 2).
+  int across = truncated(originAcross + c.top + cross - size / 2.0 + s.px(kChannelThickness) / 2.0);
+  if (!d.vertical && d.tickStyle == 2) across += s.px(1);
   int along = truncated(originAlong + thumbStart + (thumbEnd - thumbStart - size) / 2.0);
-  if (thumbEnd >= c.right) along = truncated(originAlong + c.right - size + 1);
+  if (thumbEnd >= c.right) along = truncated(originAlong + c.right - size + s.px(1));
   if (c.left >= thumbStart) along = truncated(originAlong + c.left);
   Axes axes{d.vertical};
   float x = axes.x(static_cast<float>(along), static_cast<float>(across));
@@ -164,7 +181,7 @@ void drawThumb(GraphicsObj& graphics, const TrackbarDrawing& d, const RECT& c, d
   glow.setCentreColour(argbFromColour(kWhite, 255));
   glow.setSurroundColour(argbFromColour(edge, 120));
   graphics.fillPath(glow, path);
-  stroke(graphics, path, argbFromColour(kBlack, 60));
+  stroke(graphics, path, argbFromColour(kBlack, 60), s.f(1.0f));
 }
 
 // What the control reports for one paint.
@@ -184,6 +201,7 @@ TrackbarDrawing readTrackbar(const TrackbarRecord& record) {
   d.selectionRange = record.selectionRange != 0;
   d.tickStyle = record.tickStyle;
   d.hot = record.hot != 0;
+  d.scale = scaleOfControl(control);
   return d;
 }
 
@@ -243,7 +261,7 @@ void ApplyTrackbarSkin(int skinIndex, HWND parent) {
 
 void DrawTrackbar(GraphicsObj& graphics, const TrackbarDrawing& d) {
   RECT c = channelAlongAxis(d);
-  double cross = (c.bottom - c.top - 4) / 2.0;
+  double cross = (c.bottom - c.top - d.scale.px(kChannelThickness)) / 2.0;
   if (d.panel) drawPanel(graphics, d);
   drawChannel(graphics, d, c, cross, d.channelColour.value_or(kBlack));
   if (d.selectionRange) drawSelection(graphics, d, c, cross);

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "skin/core/dpi.h"
+
 namespace skin {
 
 class GraphicsObj;
@@ -56,6 +58,9 @@ struct TrackbarDrawing {
   std::optional<COLORREF> channelColour;    // default black
   std::optional<COLORREF> thumbEdgeColour;  // default grey 0x808080
   std::optional<COLORREF> fillColour;       // default accentColour
+  // The skin's own sizes (channel, thumb, bars, panel) are drawn at this
+  // scale; the rectangles above are the control's and taken as they are.
+  Scale scale;
 };
 
 // Draws the trackbar's shapes onto `graphics`.

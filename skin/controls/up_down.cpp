@@ -3,10 +3,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "skin/controls/scroll_bar.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
+#include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/picture_set.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
@@ -18,7 +22,7 @@ namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
-constexpr float kCornerSize = 3;
+constexpr float kCornerSize = 3;  // at 96 DPI
 
 enum class Half { None, First, Second };
 
@@ -53,18 +57,31 @@ HalfLook lookOf(bool highlighted, bool pressed, int restingAlpha) {
   return {argbFromColour(accentColour, 200), argbFromColour(kWhite, 100), argbFromColour(accentColour, 150)};
 }
 
+// The chevron pictures at the size asked for last, one per direction: the
+// scaled size, held to the half's shape (the host may make the control
+// narrower than the scaled picture: Wine keeps a vertical one 16 pixels wide).
+const BitmapObj& chevronPicture(Arrow chevron, const Scale& s, const Gdiplus::RectF& shape) {
+  static ScaledPicture scaled[4];
+  const BitmapObj& natural = arrowPicture(chevron);
+  if (s.unscaled() || natural.empty()) return natural;
+  const int room = static_cast<int>(std::min(shape.Width, shape.Height));
+  const int w = s.px(static_cast<int>(natural.width())), h = s.px(static_cast<int>(natural.height()));
+  const int side = std::max(static_cast<int>(natural.width()), std::min(w, room));
+  return scaled[static_cast<int>(chevron)].get(natural, side, MulDiv(side, h, w));
+}
+
 // One half: the rounded shape filled with its gradient, the chevron at its
-// natural size with its top-left corner at `chevronAt(width, height)`, then
-// the outline.
+// size for the DPI with its top-left corner at `chevronAt(width, height)`,
+// then the outline.
 template <class Place>
 void drawHalf(GraphicsObj& graphics, PathObj& path, const Gdiplus::RectF& shape, Gdiplus::PointF from,
-              Gdiplus::PointF to, const HalfLook& look, Arrow chevron, Place chevronAt) {
+              Gdiplus::PointF to, const HalfLook& look, Arrow chevron, const Scale& s, Place chevronAt) {
   path.reset();
-  addRoundedRect(path, shape.X, shape.Y, shape.Width, shape.Height, kCornerSize);
+  addRoundedRect(path, shape.X, shape.Y, shape.Width, shape.Height, s.f(kCornerSize));
   LinearGradientBrushObj gradient;
   gradient.create(from, to, look.from, look.to);
   graphics.fillPath(gradient, path);
-  const BitmapObj& picture = arrowPicture(chevron);
+  const BitmapObj& picture = chevronPicture(chevron, s, shape);
   if (!picture.empty()) {
     float pw = static_cast<float>(picture.width());
     float ph = static_cast<float>(picture.height());
@@ -72,11 +89,11 @@ void drawHalf(GraphicsObj& graphics, PathObj& path, const Gdiplus::RectF& shape,
     graphics.drawImageRect(picture, at.X, at.Y, pw, ph);
   }
   PenObj pen;
-  pen.create(look.pen, 1.0f);
+  pen.create(look.pen, s.f(1.0f));
   graphics.drawPath(pen, path);
 }
 
-void render(DibCanvas& canvas, bool horizontal, int width, int height, Half hotHalf, bool pressed) {
+void render(DibCanvas& canvas, bool horizontal, int width, int height, Half hotHalf, bool pressed, const Scale& s) {
   GraphicsObj& graphics = canvas.graphics();
   graphics.setSmoothingMode(4);
   graphics.setCompositingQuality(2);
@@ -86,9 +103,12 @@ void render(DibCanvas& canvas, bool horizontal, int width, int height, Half hotH
   float n = horizontal ? static_cast<float>(width / 2) : w;
   float o = horizontal ? h : static_cast<float>(height / 2);
 
+  // Each shape ends a pen's width inside its half.
+  const float one = static_cast<float>(s.px(1));
+
   PathObj path;
   path.create();
-  addRoundedRect(path, 0, 0, w - 1, h - 1, kCornerSize);
+  addRoundedRect(path, 0, 0, w - one, h - one, s.f(kCornerSize));
   SolidBrushObj panel;
   panel.create(argbFromColour(kWhite, 160));
   graphics.fillPath(panel, path);
@@ -96,15 +116,15 @@ void render(DibCanvas& canvas, bool horizontal, int width, int height, Half hotH
   HalfLook first = lookOf(hotHalf == Half::First, pressed, horizontal ? 20 : 60);
   HalfLook second = lookOf(hotHalf == Half::Second, pressed, 20);
   if (horizontal) {
-    drawHalf(graphics, path, realRect(0, 0, n - 1, o - 1), makePoint(0, 0), makePoint(n - 1, 0), first, Arrow::kLeft,
-             [&](float pw, float ph) { return makePoint((n - pw) / 2, (o - ph) / 2); });
-    drawHalf(graphics, path, realRect(n, 0, n - 1, o - 1), makePoint(n - 1, 0), makePoint(w, 0), second, Arrow::kRight,
-             [&](float pw, float ph) { return makePoint(n + (n - pw) / 2, (o - ph) / 2); });
+    drawHalf(graphics, path, realRect(0, 0, n - one, o - one), makePoint(0, 0), makePoint(n - one, 0), first,
+             Arrow::kLeft, s, [&](float pw, float ph) { return makePoint((n - pw) / 2, (o - ph) / 2); });
+    drawHalf(graphics, path, realRect(n, 0, n - one, o - one), makePoint(n - one, 0), makePoint(w, 0), second,
+             Arrow::kRight, s, [&](float pw, float ph) { return makePoint(n + (n - pw) / 2, (o - ph) / 2); });
   } else {
-    drawHalf(graphics, path, realRect(0, 0, n - 1, o - 1), makePoint(0, 0), makePoint(0, o - 1), first, Arrow::kUp,
-             [&](float pw, float ph) { return makePoint((n - pw) / 2, (o - ph) / 2); });
-    drawHalf(graphics, path, realRect(0, o, n - 1, o - 1), makePoint(0, o), makePoint(0, h), second, Arrow::kDown,
-             [&](float pw, float ph) { return makePoint((n - pw) / 2, o + (o - ph) / 2); });
+    drawHalf(graphics, path, realRect(0, 0, n - one, o - one), makePoint(0, 0), makePoint(0, o - one), first,
+             Arrow::kUp, s, [&](float pw, float ph) { return makePoint((n - pw) / 2, (o - ph) / 2); });
+    drawHalf(graphics, path, realRect(0, o, n - one, o - one), makePoint(0, o), makePoint(0, h), second,
+             Arrow::kDown, s, [&](float pw, float ph) { return makePoint((n - pw) / 2, o + (o - ph) / 2); });
   }
 }
 
@@ -186,8 +206,9 @@ void PaintUpDown(int skinIndex, int upDownIndex, std::optional<bool> hot, std::o
   bool horizontal = record->horizontal != 0;
   LookKey look;
   look << horizontal << hotHalf << isPressed;
+  const Scale s = scaleOfControl(record->hwnd);
   paintSeeThrough(record->hwnd, SeeThroughImage::Area::Window, look, [&](DibCanvas& canvas, int w, int h) {
-    render(canvas, horizontal, w, h, hotHalf, isPressed);
+    render(canvas, horizontal, w, h, hotHalf, isPressed, s);
   });
 }
 

@@ -1,6 +1,9 @@
 // The picture set: pictures cut from a strip at key-colour columns.
 #include "skin/core/picture_set.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "skin/core/engine_state.h"
 
 namespace skin {
@@ -9,6 +12,140 @@ const BitmapObj& SessionPicture::get(const void* png, std::size_t size) {
   if (picture_.empty() || session_ != gdiplusToken) {
     if (session_ != gdiplusToken) picture_.setNative(nullptr);  // gone with its session
     picture_.fromBytes(png, size);
+    session_ = gdiplusToken;
+  }
+  return picture_;
+}
+
+namespace {
+
+// Catmull-Rom weight of a sample `t` pixels away.
+float cubicWeight(float t) {
+  t = std::fabs(t);
+  if (t < 1.0f) return (1.5f * t - 2.5f) * t * t + 1.0f;
+  if (t < 2.0f) return ((-0.5f * t + 2.5f) * t - 4.0f) * t + 2.0f;
+  return 0.0f;
+}
+
+// The four source samples and their weights for each target position.
+struct Taps {
+  int index[4];
+  float weight[4];
+};
+
+std::vector<Taps> tapsFor(int from, int to) {
+  std::vector<Taps> taps(static_cast<std::size_t>(to));
+  const float ratio = static_cast<float>(from) / static_cast<float>(to);
+  for (int i = 0; i < to; ++i) {
+    const float centre = (static_cast<float>(i) + 0.5f) * ratio - 0.5f;
+    const int first = static_cast<int>(std::floor(centre)) - 1;
+    float sum = 0;
+    Taps& t = taps[static_cast<std::size_t>(i)];
+    for (int k = 0; k < 4; ++k) {
+      t.index[k] = std::clamp(first + k, 0, from - 1);
+      t.weight[k] = cubicWeight(centre - static_cast<float>(first + k));
+      sum += t.weight[k];
+    }
+    for (float& weight : t.weight) weight /= sum;
+  }
+  return taps;
+}
+
+}  // namespace
+
+std::vector<unsigned int> resamplePixels(const unsigned int* pixels, int width, int height, int newWidth,
+                                         int newHeight) {
+  std::vector<unsigned int> result;
+  if (!pixels || width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0) return result;
+  // Premultiplied channels (alpha, red, green, blue) as floats.
+  const std::size_t sourceCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<float> source(sourceCount * 4);
+  for (std::size_t i = 0; i < sourceCount; ++i) {
+    const unsigned int p = pixels[i];
+    const float a = static_cast<float>(p >> 24) / 255.0f;
+    source[i * 4] = a;
+    for (int c = 1; c < 4; ++c) source[i * 4 + c] = static_cast<float>((p >> (24 - 8 * c)) & 0xFF) * a;
+  }
+  const std::vector<Taps> across = tapsFor(width, newWidth);
+  const std::vector<Taps> down = tapsFor(height, newHeight);
+  // Along the rows first, then down the columns.
+  std::vector<float> rows(static_cast<std::size_t>(height) * static_cast<std::size_t>(newWidth) * 4, 0.0f);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < newWidth; ++x) {
+      const Taps& t = across[static_cast<std::size_t>(x)];
+      float* out = &rows[(static_cast<std::size_t>(y) * newWidth + x) * 4];
+      for (int k = 0; k < 4; ++k) {
+        const float* in = &source[(static_cast<std::size_t>(y) * width + t.index[k]) * 4];
+        for (int c = 0; c < 4; ++c) out[c] += in[c] * t.weight[k];
+      }
+    }
+  result.resize(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+  for (int y = 0; y < newHeight; ++y)
+    for (int x = 0; x < newWidth; ++x) {
+      const Taps& t = down[static_cast<std::size_t>(y)];
+      float sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        const float* in = &rows[(static_cast<std::size_t>(t.index[k]) * newWidth + x) * 4];
+        for (int c = 0; c < 4; ++c) sum[c] += in[c] * t.weight[k];
+      }
+      const float a = std::clamp(sum[0], 0.0f, 1.0f);
+      unsigned int pixel = static_cast<unsigned int>(std::lround(a * 255.0f)) << 24;
+      if (a > 0)
+        for (int c = 1; c < 4; ++c) {
+          const long value = std::lround(std::clamp(sum[c] / a, 0.0f, 255.0f));
+          pixel |= static_cast<unsigned int>(value) << (24 - 8 * c);
+        }
+      result[static_cast<std::size_t>(y) * newWidth + x] = pixel;
+    }
+  return result;
+}
+
+bool resamplePicture(const BitmapObj& source, int width, int height, BitmapObj& target) {
+  if (source.empty() || width <= 0 || height <= 0) return false;
+  const int w = static_cast<int>(source.width()), h = static_cast<int>(source.height());
+  if (w <= 0 || h <= 0) return false;
+  // Reading the pixels changes nothing in the picture.
+  BitmapObj& readable = const_cast<BitmapObj&>(source);
+  gdip::Rect whole(0, 0, w, h);
+  gdip::BitmapData in{};
+  if (!readable.lockBits(&whole, gdip::ImageLockModeRead, PixelFormat32bppARGB, in)) return false;
+  std::vector<unsigned int> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const unsigned int*>(static_cast<const BYTE*>(in.Scan0) +
+                                                            static_cast<std::ptrdiff_t>(y) * in.Stride);
+    std::copy(row, row + w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+  }
+  readable.unlockBits(in);
+  const std::vector<unsigned int> scaled = resamplePixels(pixels.data(), w, h, width, height);
+  BitmapObj result;
+  if (scaled.empty() || !result.fromScan0(width, height)) return false;
+  gdip::Rect all(0, 0, width, height);
+  gdip::BitmapData out{};
+  if (!result.lockBits(&all, gdip::ImageLockModeWrite, PixelFormat32bppARGB, out)) return false;
+  for (int y = 0; y < height; ++y)
+    std::copy(scaled.begin() + static_cast<std::ptrdiff_t>(y) * width,
+              scaled.begin() + static_cast<std::ptrdiff_t>(y + 1) * width,
+              reinterpret_cast<unsigned int*>(static_cast<BYTE*>(out.Scan0) + static_cast<std::ptrdiff_t>(y) * out.Stride));
+  result.unlockBits(out);
+  target = std::move(result);
+  return true;
+}
+
+const BitmapObj& ScaledPicture::get(const BitmapObj& source, const Scale& scale) {
+  if (scale.unscaled() || source.empty()) return source;
+  return get(source, scale.px(static_cast<int>(source.width())), scale.px(static_cast<int>(source.height())));
+}
+
+const BitmapObj& ScaledPicture::get(const BitmapObj& source, int width, int height) {
+  if (source.empty() || width <= 0 || height <= 0) return source;
+  if (width == static_cast<int>(source.width()) && height == static_cast<int>(source.height())) return source;
+  if (picture_.empty() || source_ != &source || width_ != width || height_ != height || session_ != gdiplusToken) {
+    if (session_ != gdiplusToken) picture_.setNative(nullptr);  // gone with its session
+    picture_.dispose();
+    if (!resamplePicture(source, width, height, picture_)) return source;
+    source_ = &source;
+    width_ = width;
+    height_ = height;
     session_ = gdiplusToken;
   }
   return picture_;
@@ -49,6 +186,7 @@ bool PictureSet::build(const void* png, std::size_t size, COLORREF key) {
     start = x + 1;
   }
   decoded_ = std::vector<SessionPicture>(pictures_.size());
+  scaled_ = std::vector<ScaledPicture>(pictures_.size());
   return true;
 }
 
@@ -56,6 +194,12 @@ const BitmapObj& PictureSet::decoded(int n) const {
   if (n < 1 || n > count() || decoded_.size() != pictures_.size()) return kNone;
   const Picture& picture = pictures_[static_cast<std::size_t>(n - 1)];
   return decoded_[static_cast<std::size_t>(n - 1)].get(picture.bytes.data(), picture.bytes.size());
+}
+
+const BitmapObj& PictureSet::decoded(int n, const Scale& scale) const {
+  const BitmapObj& natural = decoded(n);
+  if (scale.unscaled() || natural.empty() || scaled_.size() != pictures_.size()) return natural;
+  return scaled_[static_cast<std::size_t>(n - 1)].get(natural, scale);
 }
 
 std::string PictureSet::picture(int n) const {

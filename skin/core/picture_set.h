@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/core/dpi.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
@@ -23,6 +24,33 @@ class SessionPicture {
   ULONG_PTR session_ = 0;
 };
 
+// A picture drawn at another DPI than 96: resampled once (bicubic) to its
+// scaled size and kept until the source, the size or the GDI+ session
+// changes; then drawn pixel for pixel. At 96 DPI it is the source.
+class ScaledPicture {
+ public:
+  const BitmapObj& get(const BitmapObj& source, const Scale& scale);
+  // The source at width x height (the source itself at its own size).
+  const BitmapObj& get(const BitmapObj& source, int width, int height);
+
+ private:
+  BitmapObj picture_;
+  const BitmapObj* source_ = nullptr;
+  ULONG_PTR session_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// Straight-alpha ARGB pixels (rows top to bottom) resampled from width x
+// height to newWidth x newHeight: bicubic (Catmull-Rom) on premultiplied
+// colours, pixel centres aligned, the edge pixels repeated outwards (so a
+// part that is tiled or meets the picture's edge keeps a solid edge).
+std::vector<unsigned int> resamplePixels(const unsigned int* pixels, int width, int height, int newWidth,
+                                         int newHeight);
+// `source` resampled so into a new 32-bit ARGB bitmap; false when it cannot
+// be made.
+bool resamplePicture(const BitmapObj& source, int width, int height, BitmapObj& target);
+
 class PictureSet {
  public:
   // Cuts the strip at every column whose pixel in row 2 is opaque `key`
@@ -33,6 +61,7 @@ class PictureSet {
   void clear() {
     pictures_.clear();
     decoded_.clear();
+    scaled_.clear();
   }
 
   int count() const { return static_cast<int>(pictures_.size()); }
@@ -42,6 +71,9 @@ class PictureSet {
   int height(int n) const;
   // Picture n decoded (once per GDI+ session); an empty bitmap outside 1..count.
   const BitmapObj& decoded(int n) const;
+  // Picture n at `scale`: scale.px of its width and height (the decoded
+  // picture itself at 96 DPI).
+  const BitmapObj& decoded(int n, const Scale& scale) const;
 
  private:
   struct Picture {
@@ -51,6 +83,7 @@ class PictureSet {
   };
   std::vector<Picture> pictures_;
   mutable std::vector<SessionPicture> decoded_;  // one per picture
+  mutable std::vector<ScaledPicture> scaled_;    // one per picture, at the DPI asked for last
   static const BitmapObj kNone;
 };
 

@@ -349,10 +349,12 @@ void drawGlowText(GraphicsObj& graphics, const std::wstring& text, const Gdiplus
   int w = static_cast<int>(rect.Width);
   int h = static_cast<int>(rect.Height);
   if (w <= 0 || h <= 0) return;
-  float scale = options.blurScale > 0 ? options.blurScale : 4.0f;
+  const Scale& s = options.scale;
+  float scale = s.f(options.blurScale > 0 ? options.blurScale : 4.0f);
+  const float pixel = s.f(1.0f);  // the halo's offset step
 
   FontObj font;
-  createTextFont(font, options.fontFamily, options.fontSize, options.fontStyle);
+  createTextFont(font, options.fontFamily, s.f(options.fontSize), options.fontStyle);
   StringFormatObj ownFormat;
   const StringFormatObj* format = options.format;
   if (!format) {
@@ -390,7 +392,7 @@ void drawGlowText(GraphicsObj& graphics, const std::wstring& text, const Gdiplus
     GraphicsObj g;
     g.createFromImage(blurred);
     setBlurQuality(g);
-    g.drawImageRectRect(small, realRect(1, 1, static_cast<float>(w), static_cast<float>(h)));
+    g.drawImageRectRect(small, realRect(pixel, pixel, static_cast<float>(w), static_cast<float>(h)));
   }
   // 3. The halo, then the text over it.
   graphics.drawImage(blurred, rect.X, rect.Y);
@@ -399,12 +401,13 @@ void drawGlowText(GraphicsObj& graphics, const std::wstring& text, const Gdiplus
   glow.create(argbFromColour(glowColour, 60));
   static const float offsets[4][2] = {{0, 1}, {2, 1}, {1, 0}, {1, 2}};
   for (const auto& o : offsets) {
-    graphics.drawString(text, font, realRect(rect.X + o[0], rect.Y + o[1], rect.Width, rect.Height), format,
+    graphics.drawString(text, font,
+                        realRect(rect.X + o[0] * pixel, rect.Y + o[1] * pixel, rect.Width, rect.Height), format,
                         glow);
   }
   SolidBrushObj ink;
   ink.create(argbFromColour(textColour, 254));
-  graphics.drawString(text, font, realRect(rect.X + 1, rect.Y + 1, rect.Width, rect.Height), format, ink);
+  graphics.drawString(text, font, realRect(rect.X + pixel, rect.Y + pixel, rect.Width, rect.Height), format, ink);
 }
 
 // ---------------------------------------------------------------------------
@@ -413,6 +416,8 @@ void drawGlowText(GraphicsObj& graphics, const std::wstring& text, const Gdiplus
 ControlFont captureControlFont(HWND window) {
   ControlFont result;
   result.name = kDefaultFontName;
+  const int defaultSize = scaleOfControl(window).px(12);
+  result.size = defaultSize;
   HFONT handle = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
   if (!handle) return result;
   LOGFONTA logfont = {};
@@ -421,7 +426,7 @@ ControlFont captureControlFont(HWND window) {
   FontObj font;
   if (!font.createFromLogfont(dc.get(), logfont)) return result;
   float size = font.size();
-  result.size = std::fabs(size) > 1e-7f ? static_cast<int>(size) : 12;
+  result.size = std::fabs(size) > 1e-7f ? static_cast<int>(size) : defaultSize;
   result.style = font.style();
   std::string name = font.familyName();
   if (!name.empty()) result.name = name;

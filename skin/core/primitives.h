@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "skin/core/dpi.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
@@ -93,12 +94,15 @@ constexpr char kDefaultFontName[] = "\xcb\xce\xcc\xe5";  // "宋体"
 bool createTextFont(FontObj& font, const std::string& family, float size, int style = 0,
                     Gdiplus::Unit unit = Gdiplus::UnitWorld);
 
-// --- Glow text: text with a soft halo. Colours are 0x00BBGGRR.
+// --- Glow text: text with a soft halo. Colours are 0x00BBGGRR. The font
+// size, the halo's offsets and its blur are given at 96 DPI and drawn at
+// `scale`; the rectangle is in the drawing's own pixels.
 struct GlowTextOptions {
   float blurScale = 4.0f;
   std::string fontFamily = kDefaultFontName;
   int fontStyle = 0;
   float fontSize = 12.0f;
+  Scale scale;
   int alignment = 0;      // 0 near, 1 centre, 2 far
   int lineAlignment = 0;  // 0 near, 1 centre, 2 far
   int formatFlags = 0;
@@ -112,7 +116,8 @@ inline void drawGlowText(GraphicsObj& graphics, const std::string& text, const G
 }
 
 // --- Font of a control (WM_GETFONT): family name, em size, GDI+ style;
-// ("宋体", 12, 0) without a font.
+// ("宋体", 12 at 96 DPI, 0) without a font. A font the control has is already
+// in its window's pixels and is taken as it is.
 struct ControlFont {
   std::string name;
   int size = 12;

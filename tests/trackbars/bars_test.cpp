@@ -361,6 +361,41 @@ TEST(Trackbar, AtMaximumAccentRunsTenPixelsFurther) {
   EXPECT_TRUE(isThumb(atMax.at(104, 10))) << "the thumb lies over the longer bar " << hex(atMax.at(104, 10));
 }
 
+// Away from 96 DPI the skin's own sizes grow with the scale: the channel's
+// thickness and the hot thumb's diameter (12 pixels at 96 DPI) measure the
+// scale times their 96-DPI size; the control's rectangles stay as given.
+TEST(Trackbar, ChannelAndThumbGrowWithTheScale) {
+  struct Measured {
+    int channelRows = 0;
+    int thumbColumns = 0;
+  };
+  auto measure = [](int dpi) {
+    TrackbarDrawing d = horizontalDrawing({90, 2, 121, 40}, 50, true);
+    d.height = 48;
+    d.channel = {8, 20, 192, 24};
+    d.scale = skin::Scale{dpi};
+    Picture shot = Drawn(d).picture();
+    Measured m;
+    // The channel right of the thumb: every row that is not the background.
+    m.channelRows = static_cast<int>(shot.rowsWhere(160, [](COLORREF c) { return c != kBackground; }).size());
+    // The thumb across its middle row.
+    std::vector<int> rows = shot.rowsWhere(105, isThumb);
+    if (rows.empty()) return m;
+    int middle = (rows.front() + rows.back()) / 2;
+    std::vector<int> columns = shot.columnsWhere(middle, isThumb);
+    if (!columns.empty()) m.thumbColumns = columns.back() - columns.front() + 1;
+    return m;
+  };
+  Measured base = measure(96);
+  EXPECT_EQ(base.thumbColumns, 12);
+  ASSERT_GT(base.channelRows, 3);
+  for (int dpi : {120, 144, 192}) {
+    Measured m = measure(dpi);
+    EXPECT_NEAR(m.thumbColumns, 12.0 * dpi / 96, 1.0) << dpi;
+    EXPECT_NEAR(m.channelRows, base.channelRows * dpi / 96.0, 1.0) << dpi;
+  }
+}
+
 struct ClampCase {
   const char* name;
   RECT thumb;
