@@ -1,7 +1,9 @@
-// Runs the example program built against the installed engine and checks,
+// Runs an example program built against the installed engine and checks,
 // from outside, that its window is skinned: the engine's window properties,
 // the rounded window region, the drawn caption, and its push button made
-// owner-drawn. Then presses the button, which closes the program.
+// owner-drawn. Then presses the button, which closes the program. With
+// CW_EXAMPLE_ATTACH=1 the program is one started by someone else (the
+// README's run command): the probe finds its window and closes it the same way.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -41,13 +43,18 @@ COLORREF screenPixel(int x, int y) {
 }  // namespace
 
 TEST(InstalledEngine, ExampleWindowIsSkinnedAndClosesWithItsButton) {
-  std::string exe = examplePath();
-  ASSERT_FALSE(exe.empty()) << "CW_EXAMPLE_EXE not set";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
+  const char* attachValue = std::getenv("CW_EXAMPLE_ATTACH");
+  const bool attach = attachValue && std::string(attachValue) == "1";
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-      << "cannot start " << exe;
+  if (!attach) {
+    std::string exe = examplePath();
+    ASSERT_FALSE(exe.empty()) << "CW_EXAMPLE_EXE not set";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    ASSERT_TRUE(
+        CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        << "cannot start " << exe;
+  }
 
   HWND window = waitForWindow("SkinExampleWindow", 20000);
   ASSERT_NE(window, nullptr) << "no example window";
@@ -77,6 +84,13 @@ TEST(InstalledEngine, ExampleWindowIsSkinnedAndClosesWithItsButton) {
   EXPECT_EQ(GetWindowLongPtrA(ok, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << "push button not skinned";
 
   PostMessageA(window, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+  if (attach) {
+    // Its owner sees it exit.
+    DWORD end = GetTickCount() + 20000;
+    while (IsWindow(window) && GetTickCount() < end) Sleep(50);
+    EXPECT_FALSE(IsWindow(window)) << "the example did not close";
+    return;
+  }
   ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0) << "the example did not close";
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);
