@@ -266,6 +266,22 @@ static void registerClasses(void) {
   RegisterClassExA(&ansi);
 }
 
+/* The version resource names the package's version, 1.0. */
+static void checkVersion(const WCHAR* path) {
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+  void* data = size ? malloc(size) : NULL;
+  VS_FIXEDFILEINFO* fixed = NULL;
+  UINT fixedSize = 0;
+  CHECK(size > 0, "skin.dll has a version resource");
+  if (!data) return;
+  if (GetFileVersionInfoW(path, 0, size, data) && VerQueryValueW(data, L"\\", (void**)&fixed, &fixedSize) && fixed)
+    CHECK(fixed->dwFileVersionMS == MAKELONG(0, 1) && fixed->dwFileVersionLS == 0, "skin.dll is version 1.0");
+  else
+    CHECK(0, "the version resource reads");
+  free(data);
+}
+
 /* skin.dll from this program's folder. */
 static HMODULE loadSkinDll(void) {
   WCHAR path[MAX_PATH];
@@ -275,6 +291,7 @@ static HMODULE loadSkinDll(void) {
   slash = wcsrchr(path, L'\\');
   if (!slash || (size_t)(slash + 1 - path) + 9 >= MAX_PATH) return NULL;
   wcscpy(slash + 1, L"skin.dll");
+  checkVersion(path);
   return LoadLibraryW(path);
 }
 

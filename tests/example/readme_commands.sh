@@ -65,6 +65,12 @@ case "$mode" in
       [ -f "$prefix/$f" ] || { echo "readme: the package has no $f" >&2; exit 1; }
     done
     system_only "$prefix/bin/$arch/skin.dll"
+    # Exactly the C interface's names, undecorated on both architectures.
+    exports="$("$arch-w64-mingw32-objdump" -p "$prefix/bin/$arch/skin.dll" |
+      awk '/Ordinal\/Name Pointer/ { table = 1; next } table && /^[ \t]*\[ *[0-9]+\] / { print $NF; next } { table = 0 }' |
+      sort | tr '\n' ' ')"
+    [ "$exports" = "SkinApplyA SkinApplyW SkinSetControlOptions SkinSetHoverTracking SkinStart " ] ||
+      { echo "readme: skin.dll exports: $exports" >&2; exit 1; }
     began=$SECONDS
     run_block programs
     echo "== the programs block took $((SECONDS - began)) s"
