@@ -343,9 +343,9 @@ static void run(HMODULE dll) {
   checkSkinned(window, TRUE, "the Unicode window skinned through SkinApplyW");
   GetWindowTextW(window, title, 64);
   CHECK(wcscmp(title, kHangul) == 0, "the Hangul title is kept whole");
-  CHECK(screenPixel(window, 350, 160) == kBody, "the body has the colour it was given");
   hangulTitle = titleBand(window);
   CHECK(hangulTitle != NULL, "the caption is drawn with a title");
+  CHECK(screenPixel(window, 350, 160) == kBody, "the body has the colour it was given");
   CHECK(skinApplyW(window, NULL) == FALSE, "a window is skinned once");
   checkSkinned(window, TRUE, "the Unicode window after a second SkinApplyW");
   DestroyWindow(window);
