@@ -1,6 +1,7 @@
-# The skin engine's CMake package: find_package(skin) gives the target skin::skin
-# (the static library, its public header skin/skin.h and the system libraries
-# it needs). The library is chosen by the consuming project's architecture.
+# The skin engine's CMake package: find_package(skin) gives the targets
+# skin::skin (the static library, its public header skin/skin.h and the system
+# libraries it needs) and skin::dll (skin.dll, its import library and the C
+# header skin/skin_c.h). They are chosen by the consuming project's architecture.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(_skin_arch x86_64)
 else()
