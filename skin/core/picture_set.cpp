@@ -20,36 +20,50 @@ const BitmapObj& SessionPicture::get(const void* png, std::size_t size) {
 namespace {
 
 // Catmull-Rom weight of a sample `t` pixels away.
-float cubicWeight(float t) {
+double cubicWeight(double t) {
   t = std::fabs(t);
-  if (t < 1.0f) return (1.5f * t - 2.5f) * t * t + 1.0f;
-  if (t < 2.0f) return ((-0.5f * t + 2.5f) * t - 4.0f) * t + 2.0f;
-  return 0.0f;
+  if (t < 1.0) return (1.5 * t - 2.5) * t * t + 1.0;
+  if (t < 2.0) return ((-0.5 * t + 2.5) * t - 4.0) * t + 2.0;
+  return 0.0;
 }
 
-// The four source samples and their weights for each target position.
+// Weights are whole numbers of 1/kOne, so that the sums below are exact and
+// every build (x87 or SSE arithmetic) makes the same pixels.
+constexpr int kWeightBits = 14;
+constexpr long long kOne = 1LL << kWeightBits;
+
+// The four source samples and their weights (summing to kOne) for each
+// target position.
 struct Taps {
   int index[4];
-  float weight[4];
+  long long weight[4];
 };
+
+long long floorDivide(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
 std::vector<Taps> tapsFor(int from, int to) {
   std::vector<Taps> taps(static_cast<std::size_t>(to));
-  const float ratio = static_cast<float>(from) / static_cast<float>(to);
   for (int i = 0; i < to; ++i) {
-    const float centre = (static_cast<float>(i) + 0.5f) * ratio - 0.5f;
-    const int first = static_cast<int>(std::floor(centre)) - 1;
-    float sum = 0;
+    // The target pixel's centre in source pixels: ((2i + 1) * from - to) / (2 * to).
+    const long long numerator = (2LL * i + 1) * from - to, denominator = 2LL * to;
+    const long long first = floorDivide(numerator, denominator) - 1;
+    const double centre = static_cast<double>(numerator) / static_cast<double>(denominator);
     Taps& t = taps[static_cast<std::size_t>(i)];
+    long long sum = 0;
+    int largest = 0;
     for (int k = 0; k < 4; ++k) {
-      t.index[k] = std::clamp(first + k, 0, from - 1);
-      t.weight[k] = cubicWeight(centre - static_cast<float>(first + k));
+      t.index[k] = static_cast<int>(std::clamp<long long>(first + k, 0, from - 1));
+      t.weight[k] = std::llround(cubicWeight(centre - static_cast<double>(first + k)) * static_cast<double>(kOne));
       sum += t.weight[k];
+      if (t.weight[k] > t.weight[largest]) largest = k;
     }
-    for (float& weight : t.weight) weight /= sum;
+    t.weight[largest] += kOne - sum;
   }
   return taps;
 }
+
+// x / d rounded to the nearest whole number, for d > 0.
+long long roundedDivide(long long x, long long d) { return x >= 0 ? (x + d / 2) / d : -((-x + d / 2) / d); }
 
 }  // namespace
 
@@ -57,42 +71,43 @@ std::vector<unsigned int> resamplePixels(const unsigned int* pixels, int width, 
                                          int newHeight) {
   std::vector<unsigned int> result;
   if (!pixels || width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0) return result;
-  // Premultiplied channels (alpha, red, green, blue) as floats.
+  // Premultiplied channels (alpha 0..255, then red, green, blue times alpha).
   const std::size_t sourceCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<float> source(sourceCount * 4);
+  std::vector<long long> source(sourceCount * 4);
   for (std::size_t i = 0; i < sourceCount; ++i) {
     const unsigned int p = pixels[i];
-    const float a = static_cast<float>(p >> 24) / 255.0f;
+    const long long a = p >> 24;
     source[i * 4] = a;
-    for (int c = 1; c < 4; ++c) source[i * 4 + c] = static_cast<float>((p >> (24 - 8 * c)) & 0xFF) * a;
+    for (int c = 1; c < 4; ++c) source[i * 4 + c] = static_cast<long long>((p >> (24 - 8 * c)) & 0xFF) * a;
   }
   const std::vector<Taps> across = tapsFor(width, newWidth);
   const std::vector<Taps> down = tapsFor(height, newHeight);
-  // Along the rows first, then down the columns.
-  std::vector<float> rows(static_cast<std::size_t>(height) * static_cast<std::size_t>(newWidth) * 4, 0.0f);
+  // Along the rows first (in kOne units), then down the columns (kOne * kOne).
+  std::vector<long long> rows(static_cast<std::size_t>(height) * static_cast<std::size_t>(newWidth) * 4, 0);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < newWidth; ++x) {
       const Taps& t = across[static_cast<std::size_t>(x)];
-      float* out = &rows[(static_cast<std::size_t>(y) * newWidth + x) * 4];
+      long long* out = &rows[(static_cast<std::size_t>(y) * newWidth + x) * 4];
       for (int k = 0; k < 4; ++k) {
-        const float* in = &source[(static_cast<std::size_t>(y) * width + t.index[k]) * 4];
+        const long long* in = &source[(static_cast<std::size_t>(y) * width + t.index[k]) * 4];
         for (int c = 0; c < 4; ++c) out[c] += in[c] * t.weight[k];
       }
     }
   result.resize(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+  const long long scale = kOne * kOne;
   for (int y = 0; y < newHeight; ++y)
     for (int x = 0; x < newWidth; ++x) {
       const Taps& t = down[static_cast<std::size_t>(y)];
-      float sum[4] = {0, 0, 0, 0};
+      long long sum[4] = {0, 0, 0, 0};
       for (int k = 0; k < 4; ++k) {
-        const float* in = &rows[(static_cast<std::size_t>(t.index[k]) * newWidth + x) * 4];
+        const long long* in = &rows[(static_cast<std::size_t>(t.index[k]) * newWidth + x) * 4];
         for (int c = 0; c < 4; ++c) sum[c] += in[c] * t.weight[k];
       }
-      const float a = std::clamp(sum[0], 0.0f, 1.0f);
-      unsigned int pixel = static_cast<unsigned int>(std::lround(a * 255.0f)) << 24;
-      if (a > 0)
+      const long long alpha = std::clamp<long long>(sum[0], 0, 255 * scale);
+      unsigned int pixel = static_cast<unsigned int>(roundedDivide(alpha, scale)) << 24;
+      if (alpha > 0)
         for (int c = 1; c < 4; ++c) {
-          const long value = std::lround(std::clamp(sum[c] / a, 0.0f, 255.0f));
+          const long long value = std::clamp<long long>(roundedDivide(sum[c], alpha), 0, 255);
           pixel |= static_cast<unsigned int>(value) << (24 - 8 * c);
         }
       result[static_cast<std::size_t>(y) * newWidth + x] = pixel;

@@ -140,6 +140,7 @@ Tolerance fadeBandTolerance(const Gallery& gallery, const RECT& area) {
 struct MaskContext {
   Tolerance* tolerance;
   RECT area;
+  bool scaled = false;  // the display is not at 96 DPI
 };
 
 BOOL CALLBACK maskTextDependentControl(HWND control, LPARAM context) {
@@ -153,7 +154,12 @@ BOOL CALLBACK maskTextDependentControl(HWND control, LPARAM context) {
   // IP-address field, whose dots sit where its fields end after their text.
   bool drawnText = lstrcmpiA(name, "ToolbarWindow32") == 0 || lstrcmpiA(name, "SysHeader32") == 0 ||
                    lstrcmpiA(name, "SysIPAddress32") == 0;
-  if (!IsWindowVisible(control) || (!pushButton && !scrollBar && !drawnText)) return TRUE;
+  // Above 96 DPI the outlines of progress bars and up-down controls are
+  // 1.5-pixel anti-aliased pens, which the two builds of GDI+ rasterise a
+  // level apart along their edges.
+  bool scaledOutline = mask->scaled && (lstrcmpiA(name, "msctls_progress32") == 0 ||
+                                        lstrcmpiA(name, "msctls_updown32") == 0);
+  if (!IsWindowVisible(control) || (!pushButton && !scrollBar && !drawnText && !scaledOutline)) return TRUE;
   RECT r = {};
   GetWindowRect(control, &r);
   const int width = mask->area.right - mask->area.left, height = mask->area.bottom - mask->area.top;
@@ -165,7 +171,10 @@ BOOL CALLBACK maskTextDependentControl(HWND control, LPARAM context) {
 
 void maskTextDependentAreas(const Gallery& gallery, const RECT& area, Tolerance& tolerance) {
   if (sizeof(void*) != 4) return;
-  MaskContext context{&tolerance, area};
+  HDC screen = GetDC(nullptr);
+  const bool scaled = GetDeviceCaps(screen, LOGPIXELSY) != 96;
+  ReleaseDC(nullptr, screen);
+  MaskContext context{&tolerance, area, scaled};
   for (HWND window : gallery.windows()) EnumChildWindows(window, maskTextDependentControl, reinterpret_cast<LPARAM>(&context));
 }
 
