@@ -323,6 +323,7 @@ void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
 }
 
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
     case WM_DESTROY:
       onEditDestroy(window);
@@ -397,17 +398,18 @@ void applyTransparentChildren(int windowIndex, HWND parent) {
     std::string name = className(child);
     if (name == "RichEdit20A" || name == "Edit") continue;
     // A control another routine skinned already keeps its record index.
-    if (GetPropA(child, prop::kPreviousProc)) continue;
+    if (readProp(child, prop::kPreviousProc)) continue;
     setPropInt(child, prop::kRecordIndex, 0);
     setPropInt(child, prop::kOwnerIndex, windowIndex);
     setPropInt(child, prop::kTextColour, 0);
     setPropInt(child, prop::kDisabledTextColour, kDisabledText);
-    SetPropA(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
+    writeProp(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
     installProcedure(child, transparentProc);
   }
 }
 
 LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
     case WM_ERASEBKGND:
       if (!transparentControls) break;
@@ -498,9 +500,9 @@ bool seeThroughParentRelay(UINT message, WPARAM wParam, LPARAM, HWND sender, LRE
       SetTextColor(dc, textColourOf(sender));
       SetBkMode(dc, TRANSPARENT);
       HGDIOBJ hollow = GetStockObject(NULL_BRUSH);
-      if (GetPropA(sender, prop::kColourBrush) != hollow) {
-        if (HANDLE old = RemovePropA(sender, prop::kColourBrush)) DeleteObject(old);
-        SetPropA(sender, prop::kColourBrush, hollow);
+      if (readProp(sender, prop::kColourBrush) != hollow) {
+        if (HANDLE old = takeProp(sender, prop::kColourBrush)) DeleteObject(old);
+        writeProp(sender, prop::kColourBrush, hollow);
       }
       result = reinterpret_cast<LRESULT>(hollow);
       return true;

@@ -222,7 +222,7 @@ HDC GetDcExcludingUnskinnedChildren(HWND window, HDC dc) {
   forEachVisibleChild(window, [&](HWND child) {
     if (isClickThrough(child)) return;
     // Skinned children draw themselves from the same back buffer: keep them in.
-    bool skinned = GetPropA(child, prop::kOwnerIndex) != nullptr && className(child) != "Edit" &&
+    bool skinned = readProp(child, prop::kOwnerIndex) != nullptr && className(child) != "Edit" &&
                    propInt(child, prop::kContainerIndex) <= 0;
     if (skinned) return;
     RECT r = childRectInClient(window, child);
@@ -265,7 +265,7 @@ void MarkParentForRelayout(HWND control) {
 void releaseControlHandles(HWND control) {
   if (!control) return;
   for (const char* name : {prop::kColourBrush, prop::kHeldHandle})
-    if (HANDLE handle = RemovePropA(control, name)) DeleteObject(handle);
+    if (HANDLE handle = takeProp(control, name)) DeleteObject(handle);
 }
 
 LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
@@ -274,7 +274,7 @@ LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
   releaseControlHandles(control);
   ScopedBitmap background(seeThroughBitmap(control));
   HBRUSH brush = background ? CreatePatternBrush(background.get()) : nullptr;
-  if (brush) SetPropA(control, prop::kColourBrush, brush);
+  if (brush) writeProp(control, prop::kColourBrush, brush);
   return reinterpret_cast<LRESULT>(brush);
 }
 
