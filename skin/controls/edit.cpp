@@ -113,11 +113,26 @@ void copyEditToBackBuffer(HWND window, HDC source, bool wholeWindow) {
   SelectClipRgn(back, nullptr);
 }
 
+// The edit whose ring its WM_NCPAINT has just shown (on the screen and in the
+// back buffer), and the generation of its window's frame then: its WM_PAINT
+// of the same update (the WM_NCPAINT before it or sent by its BeginPaint, no
+// other message between) shows the ring no more.
+HWND freshRing = nullptr;
+unsigned freshRingGeneration = 0;
+
+bool ringStillFresh(HWND window) {
+  const SkinRecord* skin = skinOf(window);
+  return freshRing == window && skin && skin->frameGeneration == freshRingGeneration;
+}
+
 // --- editProc rows that do more than set a flag.
 
 LRESULT onEditPaint(HWND window, WPARAM wParam, LPARAM lParam) {
-  paintEditFrame(window);
+  // The ring lies outside the client area the edit paints, so it may follow
+  // the edit's paint: a WM_NCPAINT its BeginPaint sends has shown it then.
   LRESULT result = passOnToPrevious(window, WM_PAINT, wParam, lParam);
+  if (!ringStillFresh(window)) paintEditFrame(window);
+  freshRing = nullptr;
   ScopedGetDC dc(window);
   copyEditToBackBuffer(window, dc, false);
   return result;
@@ -324,6 +339,8 @@ void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
 
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HostLookScope looks(window, isPaintMessage(message));
+  if (freshRing == window && message != WM_ERASEBKGND && message != WM_PAINT && message != WM_NCPAINT)
+    freshRing = nullptr;
   switch (message) {
     case WM_DESTROY:
       onEditDestroy(window);
@@ -355,9 +372,15 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_WINDOWPOSCHANGED:
       placeScrollBars(window);
       break;
-    case WM_NCPAINT:
+    case WM_NCPAINT: {
+      // The system's frame first, the ring over it.
+      LRESULT result = defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
       paintEditFrame(window);
-      return defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
+      const SkinRecord* skin = skinOf(window);
+      freshRing = skin ? window : nullptr;
+      freshRingGeneration = skin ? skin->frameGeneration : 0;
+      return result;
+    }
     case WM_NCMOUSEMOVE:
       paintHotScrollParts(window, lParam);
       break;

@@ -118,6 +118,19 @@ BackgroundTint backgroundTintOf(HWND control, std::optional<int> unsetAlpha) {
 
 constexpr int kColourAnswerSlot = 1;
 
+namespace {
+
+// The colour answer's background: the tint over the capture.
+void fillTint(SeeThroughImage& capture, const BackgroundTint& tint) {
+  GraphicsObj g;
+  g.createFromHdc(capture.dc());
+  SolidBrushObj brush;
+  brush.create(argbFromColour(tint.colour, tint.alpha));
+  g.fillRectangleI(brush, 0, 0, capture.width(), capture.height());
+}
+
+}  // namespace
+
 HBITMAP seeThroughBitmap(HWND control) {
   if (skinnedAncestorIndex(control)) {
     RECT area = clientAreaInWindow(control);
@@ -130,13 +143,7 @@ HBITMAP seeThroughBitmap(HWND control) {
     look << tint.colour << tint.alpha;
     SeeThroughImage capture(control, area, SeeThroughImage::Area::Window, look);
     if (!capture) return nullptr;
-    if (!capture.reused()) {
-      GraphicsObj g;
-      g.createFromHdc(capture.dc());
-      SolidBrushObj brush;
-      brush.create(argbFromColour(tint.colour, tint.alpha));
-      g.fillRectangleI(brush, 0, 0, w, h);
-    }
+    if (!capture.reused()) fillTint(capture, tint);
     HBITMAP result = createDibSection(w, h);
     if (!result) return nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -268,12 +275,30 @@ void releaseControlHandles(HWND control) {
     if (HANDLE handle = takeProp(control, name)) DeleteObject(handle);
 }
 
+// The pattern brush of a colour answer. On a skinned window it is made
+// straight from the background image (kept between answers while its inputs
+// stay the same), the pixels seeThroughBitmap would copy out of it.
+HBRUSH seeThroughBrush(HWND control) {
+  if (!skinnedAncestorIndex(control)) {
+    ScopedBitmap background(seeThroughBitmap(control));
+    return background ? CreatePatternBrush(background.get()) : nullptr;
+  }
+  RECT area = clientAreaInWindow(control);
+  BackgroundTint tint = backgroundTintOf(control);
+  LookKey look(kColourAnswerSlot);
+  look << tint.colour << tint.alpha;
+  SeeThroughImage capture(control, area, SeeThroughImage::Area::Window, look);
+  if (!capture) return nullptr;
+  if (!capture.reused()) fillTint(capture, tint);
+  HBITMAP bitmap = capture.bitmap();
+  return bitmap ? CreatePatternBrush(bitmap) : nullptr;
+}
+
 LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
   SetTextColor(dc, text);
   SetBkMode(dc, TRANSPARENT);
   releaseControlHandles(control);
-  ScopedBitmap background(seeThroughBitmap(control));
-  HBRUSH brush = background ? CreatePatternBrush(background.get()) : nullptr;
+  HBRUSH brush = seeThroughBrush(control);
   if (brush) writeProp(control, prop::kColourBrush, brush);
   return reinterpret_cast<LRESULT>(brush);
 }
