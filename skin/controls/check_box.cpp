@@ -37,7 +37,7 @@ constexpr int kRadioGlyphWidth = 13;  // what the caption leaves to the circle
 constexpr int kNoMarkGlyphWidth = 21;
 
 COLORREF propertyColour(HWND window, const char* name) {
-  return static_cast<COLORREF>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+  return propColour(window, name);
 }
 
 struct Look {

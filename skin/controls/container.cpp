@@ -45,7 +45,7 @@ void RegisterContainer(HWND window) {
   record.dirty = 1;
   WNDPROC previous = procedureToReplace(window);
   record.previousProc = previous;
-  SetPropA(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
+  writeProp(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
   setPropInt(window, prop::kRecordIndex, index);
   setPropInt(window, prop::kOwnerIndex, owner);
   SetPropA(window, prop::kCanvasAncestor, canvasAncestorOf(window));
@@ -56,7 +56,7 @@ void RemoveContainer(int skinIndex, int containerIndex) {
   SkinRecord* skin = skinRegistry.at(skinIndex);
   ContainerRecord* record = skin ? skin->containerRecords.at(containerIndex) : nullptr;
   if (!record) return;
-  restoreProcedure(record->hwnd, reinterpret_cast<WNDPROC>(GetPropA(record->hwnd, prop::kPreviousProc)));
+  restoreProcedure(record->hwnd, reinterpret_cast<WNDPROC>(readProp(record->hwnd, prop::kPreviousProc)));
   skin->containerRecords.removeAt(containerIndex);
   for (int i = 1; i <= skin->containerRecords.count(); ++i)
     setPropInt(skin->containerRecords[i].hwnd, prop::kRecordIndex, i);

@@ -113,11 +113,26 @@ void copyEditToBackBuffer(HWND window, HDC source, bool wholeWindow) {
   SelectClipRgn(back, nullptr);
 }
 
+// The edit whose ring its WM_NCPAINT has just shown (on the screen and in the
+// back buffer), and the generation of its window's frame then: its WM_PAINT
+// of the same update (the WM_NCPAINT before it or sent by its BeginPaint, no
+// other message between) shows the ring no more.
+HWND freshRing = nullptr;
+unsigned freshRingGeneration = 0;
+
+bool ringStillFresh(HWND window) {
+  const SkinRecord* skin = skinOf(window);
+  return freshRing == window && skin && skin->frameGeneration == freshRingGeneration;
+}
+
 // --- editProc rows that do more than set a flag.
 
 LRESULT onEditPaint(HWND window, WPARAM wParam, LPARAM lParam) {
-  paintEditFrame(window);
+  // The ring lies outside the client area the edit paints, so it may follow
+  // the edit's paint: a WM_NCPAINT its BeginPaint sends has shown it then.
   LRESULT result = passOnToPrevious(window, WM_PAINT, wParam, lParam);
+  if (!ringStillFresh(window)) paintEditFrame(window);
+  freshRing = nullptr;
   ScopedGetDC dc(window);
   copyEditToBackBuffer(window, dc, false);
   return result;
@@ -323,6 +338,9 @@ void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
 }
 
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HostLookScope looks(window, isPaintMessage(message));
+  if (freshRing == window && message != WM_ERASEBKGND && message != WM_PAINT && message != WM_NCPAINT)
+    freshRing = nullptr;
   switch (message) {
     case WM_DESTROY:
       onEditDestroy(window);
@@ -354,9 +372,15 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_WINDOWPOSCHANGED:
       placeScrollBars(window);
       break;
-    case WM_NCPAINT:
+    case WM_NCPAINT: {
+      // The system's frame first, the ring over it.
+      LRESULT result = defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
       paintEditFrame(window);
-      return defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
+      const SkinRecord* skin = skinOf(window);
+      freshRing = skin ? window : nullptr;
+      freshRingGeneration = skin ? skin->frameGeneration : 0;
+      return result;
+    }
     case WM_NCMOUSEMOVE:
       paintHotScrollParts(window, lParam);
       break;
@@ -397,17 +421,18 @@ void applyTransparentChildren(int windowIndex, HWND parent) {
     std::string name = className(child);
     if (name == "RichEdit20A" || name == "Edit") continue;
     // A control another routine skinned already keeps its record index.
-    if (GetPropA(child, prop::kPreviousProc)) continue;
+    if (readProp(child, prop::kPreviousProc)) continue;
     setPropInt(child, prop::kRecordIndex, 0);
     setPropInt(child, prop::kOwnerIndex, windowIndex);
     setPropInt(child, prop::kTextColour, 0);
     setPropInt(child, prop::kDisabledTextColour, kDisabledText);
-    SetPropA(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
+    writeProp(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
     installProcedure(child, transparentProc);
   }
 }
 
 LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
     case WM_ERASEBKGND:
       if (!transparentControls) break;
@@ -498,9 +523,9 @@ bool seeThroughParentRelay(UINT message, WPARAM wParam, LPARAM, HWND sender, LRE
       SetTextColor(dc, textColourOf(sender));
       SetBkMode(dc, TRANSPARENT);
       HGDIOBJ hollow = GetStockObject(NULL_BRUSH);
-      if (GetPropA(sender, prop::kColourBrush) != hollow) {
-        if (HANDLE old = RemovePropA(sender, prop::kColourBrush)) DeleteObject(old);
-        SetPropA(sender, prop::kColourBrush, hollow);
+      if (readProp(sender, prop::kColourBrush) != hollow) {
+        if (HANDLE old = takeProp(sender, prop::kColourBrush)) DeleteObject(old);
+        writeProp(sender, prop::kColourBrush, hollow);
       }
       result = reinterpret_cast<LRESULT>(hollow);
       return true;

@@ -505,6 +505,7 @@ void DrawAddressSeparators(HWND window, HDC dc) {
 }
 
 LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HostLookScope looks(window, isPaintMessage(message));
   ListRecord* found = listRecordOf(window);
   if (!found) return passOnToPrevious(window, message, wParam, lParam);
   ListRecord& record = *found;

@@ -360,6 +360,7 @@ bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT
 // --- The shared window procedure.
 
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HostLookScope looks(window, isPaintMessage(message));
   SkinRecord* skin = nullptr;
   ButtonRecord* button = buttonAndSkinOf(window, skin);
   if (!button || !skin) return passOnToPrevious(window, message, wParam, lParam);

@@ -269,9 +269,9 @@ HWND createScrollBar(HWND control, bool vertical, bool visible) {
                              nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!bar) return nullptr;
   SetPropA(bar, prop::kScrolledControl, control);
-  SetPropA(bar, prop::kOwnerIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(skinnedAncestorIndex(control))));
+  setPropInt(bar, prop::kOwnerIndex, skinnedAncestorIndex(control));
   WNDPROC proc = vertical ? verticalScrollBarProc : horizontalScrollBarProc;
-  SetPropA(bar, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(bar)));
+  writeProp(bar, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(bar)));
   installProcedure(bar, proc);
   // Also brings the bar to the top of its siblings, above the control.
   SetWindowPos(bar, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);

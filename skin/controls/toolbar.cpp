@@ -204,8 +204,8 @@ Scale toolbarScale(HWND toolbar) {
 // What the buttons share, without the font and format (made only to draw).
 void readShared(HWND toolbar, ToolbarLook& look) {
   look.toolbar = toolbar;
-  look.own = reinterpret_cast<WNDPROC>(GetPropA(toolbar, prop::kToolbarProc));
-  look.images = static_cast<HIMAGELIST>(GetPropA(toolbar, prop::kHeldHandle));
+  look.own = reinterpret_cast<WNDPROC>(readProp(toolbar, prop::kToolbarProc));
+  look.images = static_cast<HIMAGELIST>(readProp(toolbar, prop::kHeldHandle));
   look.imageCount = look.images ? ImageList_GetImageCount(look.images) : 0;
   int cx = 0, cy = 0;
   if (look.imageCount > 0 && ImageList_GetIconSize(look.images, &cx, &cy)) look.iconSize = {cx, cy};
@@ -403,7 +403,7 @@ LRESULT onEraseBackground(HWND window, ToolbarRecord& record, HDC dc) {
 LRESULT onSetImageList(HWND window, ToolbarRecord& record, WPARAM wParam, LPARAM lParam) {
   record.dirty = 1;
   LRESULT previous = passOn(window, TB_SETIMAGELIST, wParam, lParam);
-  SetPropA(window, prop::kHeldHandle, reinterpret_cast<HANDLE>(SendMessageA(window, TB_GETIMAGELIST, 0, 0)));
+  writeProp(window, prop::kHeldHandle, reinterpret_cast<HANDLE>(SendMessageA(window, TB_GETIMAGELIST, 0, 0)));
   return previous;
 }
 
@@ -427,7 +427,7 @@ ToolbarRecord* toolbarRecordOf(HWND toolbar) {
 void ApplyToolbarSkin(int, HWND parent) {
   forEachChildOfClass(parent, TOOLBARCLASSNAMEA, [](HWND toolbar) {
     // The toolbar's own image list: read when drawing, never deleted here.
-    SetPropA(toolbar, prop::kHeldHandle, reinterpret_cast<HANDLE>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0)));
+    writeProp(toolbar, prop::kHeldHandle, reinterpret_cast<HANDLE>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0)));
     RegisterToolbar(toolbar);
   });
 }
@@ -451,7 +451,7 @@ void RegisterToolbar(HWND toolbar) {
   record.previousProc = previous;
   setPropInt(toolbar, prop::kToolbarIndex, index);
   setPropInt(toolbar, prop::kToolbarOwner, owner);
-  SetPropA(toolbar, prop::kToolbarProc, reinterpret_cast<HANDLE>(previous));
+  writeProp(toolbar, prop::kToolbarProc, reinterpret_cast<HANDLE>(previous));
   installProcedure(toolbar, &ToolbarWindowProc);
   if (FindWindowExA(toolbar, nullptr, nullptr, nullptr)) RegisterContainer(toolbar);
 }
@@ -559,7 +559,7 @@ void renumberToolbars(SkinRecord& skin, int owner) {
 }
 
 void releaseToolbarHandles(HWND toolbar) {
-  if (HANDLE brush = RemovePropA(toolbar, prop::kColourBrush)) DeleteObject(brush);
+  if (HANDLE brush = takeProp(toolbar, prop::kColourBrush)) DeleteObject(brush);
 }
 
 }  // namespace skin

@@ -308,7 +308,7 @@ void applySkin(HWND window, const SkinOptions& options) {
   skinned.needsFullRepaint = 1;
   WNDPROC previous = procedureToReplace(window);
   skinned.previousProc = previous;
-  SetPropA(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
+  writeProp(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
   setPropInt(window, prop::kRecordIndex, index);
   installProcedure(window, &topLevelWindowProc);
 }

@@ -126,6 +126,11 @@ void SeeThroughImage::showAt(HDC dc, int x, int y) {
   if (*this && dc) BitBlt(dc, x, y, width_, height_, this->dc(), 0, 0, SRCCOPY);
 }
 
+HBITMAP SeeThroughImage::bitmap() {
+  settle();
+  return *this ? static_cast<HBITMAP>(GetCurrentObject(dc(), OBJ_BITMAP)) : nullptr;
+}
+
 MemoryImage SeeThroughImage::take() {
   settle();
   if (!kept_) return std::move(image_);
@@ -207,6 +212,7 @@ void renumberControlKinds() {
 bool relayToControlKinds(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   HWND sender = senderOf(message, wParam, lParam);
   if (!sender) return false;
+  HostLookScope looks(sender);
   std::string name = className(sender);
   for (const ControlKind& kind : kKinds)
     if (kind.relay && classIn(kind.classes, name) && kind.relay(message, wParam, lParam, sender, result)) return true;

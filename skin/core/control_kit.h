@@ -76,7 +76,7 @@ int subclassControl(int owner, HWND control, RecordsOf<Record> records, WNDPROC 
   record.previousProc = previous;
   setPropInt(control, prop::kRecordIndex, index);
   setPropInt(control, prop::kOwnerIndex, owner);
-  SetPropA(control, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
+  writeProp(control, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
   installProcedure(control, proc);
   return index;
 }
@@ -145,6 +145,10 @@ class SeeThroughImage {
   void show(HDC dc = nullptr, bool keyed = false, const RECT* exclude = nullptr);
   // Shows the image on `dc` with its top left at (x, y).
   void showAt(HDC dc, int x, int y);
+
+  // The finished image's bitmap (kept by the image or its kept look; valid
+  // while the image lives), e.g. to make a pattern brush from.
+  HBITMAP bitmap();
 
   // Gives the finished image up (a fade blends it in later).
   MemoryImage take();

@@ -44,16 +44,64 @@ constexpr char kFrameIndex[] = "Wxk_LBID";       // int: outer frame with a canv
 constexpr char kOwnCanvas[] = "Wxk_Zpf";         // int: 1 on an outer frame with a canvas of its own
 }  // namespace prop
 
+// The engine's bookkeeping properties ("Hw_lbID", "Hw_FuID", "Hw_hProc",
+// "Kj_lbID", "Kj_FuID", "Kj_hProc") and the colour brush it hands out
+// ("Kj_dxjb") are read on every message a skinned
+// control receives, and each GetPropA is a round trip to the window server
+// under Wine. The engine's own writes of them go through writeProp, which
+// sets the property and keeps a process-local copy; a read of a window the
+// engine wrote one for is answered from the copy. Windows the engine never
+// wrote one for (a host's, or a test's own) are read with GetPropA.
+HANDLE readProp(HWND window, const char* name);
+void writeProp(HWND window, const char* name, HANDLE value);
+// RemovePropA, with the copy kept in step (a property the copy knows to be
+// absent is not asked for).
+HANDLE takeProp(HWND window, const char* name);
+// Drops the copies of windows that no longer exist (a skinned window's
+// teardown, when its children are gone).
+void forgetDeadWindowProps();
+// Windows with a kept copy (for tests).
+int keptPropWindowCount();
+
+// While one is alive for a window, the host's look properties of that window
+// ("Kj_Ztys", "Kj_Jzzts", "Kj_bjys", "Kj_bjystmd", "Zqk_Szqk", "Zqk_bjs",
+// "Zqk_bjstmd") are read from the window once and answered from that reading:
+// one paint (and the colour answers its parent gives during it) reads each
+// once. The engine's own writes of them update the reading.
+class HostLookScope {
+ public:
+  static constexpr int kSlots = 7;
+  explicit HostLookScope(HWND window, bool active = true);
+  ~HostLookScope();
+  HostLookScope(const HostLookScope&) = delete;
+  HostLookScope& operator=(const HostLookScope&) = delete;
+
+ private:
+  friend HANDLE readProp(HWND, const char*);
+  friend void writeProp(HWND, const char*, HANDLE);
+  HWND window_ = nullptr;
+  HostLookScope* outer_ = nullptr;
+  bool active_ = false;
+  bool have_[kSlots] = {};
+  HANDLE values_[kSlots] = {};
+};
+
+// The messages during which a control paints.
+inline bool isPaintMessage(UINT message) {
+  return message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND || message == WM_PRINTCLIENT ||
+         message == WM_PRINT;
+}
+
 inline int propInt(HWND window, const char* name) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
+  return static_cast<int>(reinterpret_cast<INT_PTR>(readProp(window, name)));
 }
 
 inline void setPropInt(HWND window, const char* name, INT_PTR value) {
-  if (window) SetPropA(window, name, reinterpret_cast<HANDLE>(value));
+  if (window) writeProp(window, name, reinterpret_cast<HANDLE>(value));
 }
 
 inline COLORREF propColour(HWND window, const char* name) {
-  return static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(GetPropA(window, name)));
+  return static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(readProp(window, name)));
 }
 
 // Pass on: the previous procedure, or the default one when none is recorded
@@ -62,7 +110,7 @@ inline COLORREF propColour(HWND window, const char* name) {
 // prop::kToolbarProc.
 inline LRESULT passOnToPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                 const char* property = prop::kPreviousProc) {
-  return callProcedure(reinterpret_cast<WNDPROC>(GetPropA(window, property)), window, message, wParam, lParam);
+  return callProcedure(reinterpret_cast<WNDPROC>(readProp(window, property)), window, message, wParam, lParam);
 }
 
 }  // namespace skin

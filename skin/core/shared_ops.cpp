@@ -118,6 +118,19 @@ BackgroundTint backgroundTintOf(HWND control, std::optional<int> unsetAlpha) {
 
 constexpr int kColourAnswerSlot = 1;
 
+namespace {
+
+// The colour answer's background: the tint over the capture.
+void fillTint(SeeThroughImage& capture, const BackgroundTint& tint) {
+  GraphicsObj g;
+  g.createFromHdc(capture.dc());
+  SolidBrushObj brush;
+  brush.create(argbFromColour(tint.colour, tint.alpha));
+  g.fillRectangleI(brush, 0, 0, capture.width(), capture.height());
+}
+
+}  // namespace
+
 HBITMAP seeThroughBitmap(HWND control) {
   if (skinnedAncestorIndex(control)) {
     RECT area = clientAreaInWindow(control);
@@ -130,13 +143,7 @@ HBITMAP seeThroughBitmap(HWND control) {
     look << tint.colour << tint.alpha;
     SeeThroughImage capture(control, area, SeeThroughImage::Area::Window, look);
     if (!capture) return nullptr;
-    if (!capture.reused()) {
-      GraphicsObj g;
-      g.createFromHdc(capture.dc());
-      SolidBrushObj brush;
-      brush.create(argbFromColour(tint.colour, tint.alpha));
-      g.fillRectangleI(brush, 0, 0, w, h);
-    }
+    if (!capture.reused()) fillTint(capture, tint);
     HBITMAP result = createDibSection(w, h);
     if (!result) return nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -222,7 +229,7 @@ HDC GetDcExcludingUnskinnedChildren(HWND window, HDC dc) {
   forEachVisibleChild(window, [&](HWND child) {
     if (isClickThrough(child)) return;
     // Skinned children draw themselves from the same back buffer: keep them in.
-    bool skinned = GetPropA(child, prop::kOwnerIndex) != nullptr && className(child) != "Edit" &&
+    bool skinned = readProp(child, prop::kOwnerIndex) != nullptr && className(child) != "Edit" &&
                    propInt(child, prop::kContainerIndex) <= 0;
     if (skinned) return;
     RECT r = childRectInClient(window, child);
@@ -265,16 +272,34 @@ void MarkParentForRelayout(HWND control) {
 void releaseControlHandles(HWND control) {
   if (!control) return;
   for (const char* name : {prop::kColourBrush, prop::kHeldHandle})
-    if (HANDLE handle = RemovePropA(control, name)) DeleteObject(handle);
+    if (HANDLE handle = takeProp(control, name)) DeleteObject(handle);
+}
+
+// The pattern brush of a colour answer. On a skinned window it is made
+// straight from the background image (kept between answers while its inputs
+// stay the same), the pixels seeThroughBitmap would copy out of it.
+HBRUSH seeThroughBrush(HWND control) {
+  if (!skinnedAncestorIndex(control)) {
+    ScopedBitmap background(seeThroughBitmap(control));
+    return background ? CreatePatternBrush(background.get()) : nullptr;
+  }
+  RECT area = clientAreaInWindow(control);
+  BackgroundTint tint = backgroundTintOf(control);
+  LookKey look(kColourAnswerSlot);
+  look << tint.colour << tint.alpha;
+  SeeThroughImage capture(control, area, SeeThroughImage::Area::Window, look);
+  if (!capture) return nullptr;
+  if (!capture.reused()) fillTint(capture, tint);
+  HBITMAP bitmap = capture.bitmap();
+  return bitmap ? CreatePatternBrush(bitmap) : nullptr;
 }
 
 LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
   SetTextColor(dc, text);
   SetBkMode(dc, TRANSPARENT);
   releaseControlHandles(control);
-  ScopedBitmap background(seeThroughBitmap(control));
-  HBRUSH brush = background ? CreatePatternBrush(background.get()) : nullptr;
-  if (brush) SetPropA(control, prop::kColourBrush, brush);
+  HBRUSH brush = seeThroughBrush(control);
+  if (brush) writeProp(control, prop::kColourBrush, brush);
   return reinterpret_cast<LRESULT>(brush);
 }
 

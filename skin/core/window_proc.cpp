@@ -44,8 +44,11 @@ SkinRecord* recordOf(HWND window, int& index) {
 
 // Passes a message on to the procedure that was in place before the skin, or
 // to the default procedure when there is none.
-LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(window, prop::kPreviousProc));
+// `recorded`: the window still has its record; one whose record is gone reads
+// the property itself (whoever holds the window may have changed it since).
+LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool recorded = true) {
+  WNDPROC previous = reinterpret_cast<WNDPROC>(recorded ? readProp(window, prop::kPreviousProc)
+                                                        : GetPropA(window, prop::kPreviousProc));
   return callProcedure(previous != &topLevelWindowProc ? previous : nullptr, window, message, wParam, lParam);
 }
 
@@ -280,7 +283,7 @@ void teardownSkinnedWindow(HWND window) {
     // The previous procedure goes back first: removing the last subclassing
     // tooltip tool makes comctl32 put back the procedure it found, which would
     // otherwise be overwritten with its own, by then dead, subclass procedure.
-    restoreProcedure(window, reinterpret_cast<WNDPROC>(GetPropA(window, prop::kPreviousProc)));
+    restoreProcedure(window, reinterpret_cast<WNDPROC>(readProp(window, prop::kPreviousProc)));
     if (record.tooltips) {
       int tools = static_cast<int>(SendMessageA(record.tooltips, TTM_GETTOOLCOUNT, 0, 0));
       for (int id = 1; id <= tools; ++id) {
@@ -299,12 +302,14 @@ void teardownSkinnedWindow(HWND window) {
     skinRegistry.removeAt(index);  // the record's memory images go with it
   }
   renumberRegistry();
+  // The window's children are gone by now: their kept properties go too.
+  forgetDeadWindowProps();
 }
 
 LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   int index = 0;
   SkinRecord* found = recordOf(window, index);
-  if (!found) return passOn(window, message, wParam, lParam);
+  if (!found) return passOn(window, message, wParam, lParam, false);
   SkinRecord& record = *found;
 
   switch (message) {
