@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both presets and runs the tests headless: its
-# own Xvfb, the project's Wine prefix, a persistent wineserver. The tests of the
-# 64-bit build (win64) and then those marked ALSO_32 on the 32-bit build (win32,
-# the product) under the 32-bit Wine loader run in one lane; the long 64-bit
-# runs (random messages, storms, soak, the largest game screen) run beside them
-# in a second lane, with its own display and a copy of the prefix, so that
-# neither lane's mouse, focus or wineserver reaches the other.
+# own Xvfb, the project's Wine prefix, a persistent wineserver. Two lanes run
+# side by side, each with its own display, wineserver and Wine prefix (the
+# second a copy of the first), so that neither lane's mouse, focus or
+# wineserver reaches the other. They take their runs from one queue
+# (tools/test-queue.py): the tests of the 64-bit build (win64), then those
+# marked ALSO_32 on the 32-bit build (win32, the product) under the 32-bit Wine
+# loader, the longest first, so that the lanes end close together.
 # Exits non-zero if any run fails. Extra arguments go to every ctest run
-# (e.g. -R game); with them, everything runs in the one lane.
+# (e.g. -R game); with them, everything runs in the one lane, one ctest run per
+# build.
 set -euo pipefail
 here="$(dirname "${BASH_SOURCE[0]}")"
 "$here/setup.sh"
@@ -38,9 +40,49 @@ run_tests() {
 }
 
 failed=()
-lane2_pid=""
-lane2_log="$CW_ROOT/build/long-tests.log"
-if [ $# -eq 0 ]; then
+if [ $# -gt 0 ]; then
+  run_tests "tests of the 64-bit build" build/win64 "$@" || failed+=("win64")
+  run_tests "tests of the 32-bit build" build/win32 "$@" || failed+=("win32")
+else
+  queue_dir="$(mktemp -d /tmp/cw-queue.XXXXXX)"
+  trap 'cw_session_stop; rm -rf "$queue_dir"' EXIT
+  python3 "$here/test-queue.py" "$long" build/win64 build/win32 >"$queue_dir/queue" || {
+    echo "test: listing the tests (tools/test-queue.py) failed" >&2
+    exit 1
+  }
+  : >"$queue_dir/failed"
+
+  # next_run: takes the first run off the queue ("TREE REGEX"); false when empty.
+  next_run() {
+    (
+      flock 9
+      IFS= read -r line <"$queue_dir/queue" || exit 1
+      tail -n +2 "$queue_dir/queue" >"$queue_dir/queue.rest"
+      mv "$queue_dir/queue.rest" "$queue_dir/queue"
+      printf '%s\n' "$line"
+    ) 9>"$queue_dir/lock"
+  }
+  # lane N: takes runs until the queue is empty, in a fresh session for each
+  # build (every Wine process of a 32-bit run must start from the
+  # 32-bit-capable loader). Serial inside a lane on purpose: the tests move the
+  # one mouse cursor and take focus.
+  lane() {
+    local n="$1" tree="" run dir regex began
+    while run="$(next_run)"; do
+      dir="${run%% *}" regex="${run#* }"
+      if [ "$dir" != "$tree" ]; then
+        [ -z "$tree" ] || cw_session_stop
+        tree="$dir"
+        cw_session_start
+      fi
+      began=$SECONDS
+      echo "== lane $n: $dir $regex"
+      ctest --test-dir "$dir" --output-on-failure -R "$regex" || echo "$dir $regex" >>"$queue_dir/failed"
+      echo "== lane $n: $dir $regex took $((SECONDS - began)) s"
+    done
+    cw_session_stop
+  }
+
   lane2_prefix="${WINEPREFIX%/}-long"
   if [ -e "$lane2_prefix" ] && [ ! -e "$lane2_prefix/.cw-prefix" ]; then
     echo "test: $lane2_prefix exists and is no copy of this project's prefix; remove it" >&2
@@ -51,23 +93,23 @@ if [ $# -eq 0 ]; then
     echo "test: copying the Wine prefix to $lane2_prefix failed" >&2
     exit 1
   }
+  lane2_log="$CW_ROOT/build/lane2-tests.log"
   (
     export CW_WINEPREFIX="$lane2_prefix" WINEPREFIX="$lane2_prefix" CW_DISPLAY_FIRST=141
     cw_xvfb_pid=""
     trap cw_session_stop EXIT
-    run_tests "long tests of the 64-bit build" build/win64 -R "$long"
+    began=$SECONDS
+    lane 2
+    echo "== lane 2 took $((SECONDS - began)) s"
   ) >"$lane2_log" 2>&1 &
   lane2_pid=$!
-  run_tests "tests of the 64-bit build" build/win64 -E "$long" || failed+=("win64")
-else
-  run_tests "tests of the 64-bit build" build/win64 "$@" || failed+=("win64")
-fi
-run_tests "tests of the 32-bit build" build/win32 "$@" || failed+=("win32")
-
-if [ -n "$lane2_pid" ]; then
-  wait "$lane2_pid" || failed+=("win64 long runs")
-  echo "== the long runs' output (also in $lane2_log):"
+  began=$SECONDS
+  lane 1
+  echo "== lane 1 took $((SECONDS - began)) s"
+  wait "$lane2_pid" || failed+=("lane 2")
+  echo "== lane 2's output (also in $lane2_log):"
   cat "$lane2_log"
+  while IFS= read -r run; do failed+=("$run"); done <"$queue_dir/failed"
 fi
 echo "== test.sh took $SECONDS s in all"
 if [ ${#failed[@]} -gt 0 ]; then
