@@ -93,6 +93,17 @@ else
     echo "test: copying the Wine prefix to $lane2_prefix failed" >&2
     exit 1
   }
+  # The prefixes at other DPIs (setup.sh) get their lane-2 copies the same way
+  # as they were made: hard links, registry files of their own.
+  for dpi_prefix in "$WINEPREFIX"-dpi*; do
+    [ -d "$dpi_prefix" ] || continue
+    dpi_copy="$lane2_prefix-${dpi_prefix##*-}"
+    rm -rf "$dpi_copy"
+    { cp -al "$dpi_prefix" "$dpi_copy" && cp --remove-destination "$dpi_prefix"/*.reg "$dpi_copy/"; } || {
+      echo "test: copying the Wine prefix $dpi_prefix to $dpi_copy failed" >&2
+      exit 1
+    }
+  done
   lane2_log="$CW_ROOT/build/lane2-tests.log"
   (
     export CW_WINEPREFIX="$lane2_prefix" WINEPREFIX="$lane2_prefix" CW_DISPLAY_FIRST=141
