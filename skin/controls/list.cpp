@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "skin/controls/edit.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/dpi.h"
 #include "skin/core/layered.h"
+#include "skin/core/look_cache.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
 
@@ -265,15 +267,10 @@ void paintKeyedOnto(HWND window, const MemoryImage& tinted, int w, int h, COLORR
   if (content) TransparentBlt(tinted.dc(), 0, 0, w, h, content.dc(), 0, 0, w, h, key);
 }
 
-// A list box fills its rows with the device context's background colour
-// (Wine's fills every row so), which would hide the tint; keying one colour
-// out would leave its smoothed text edges in that colour. So the list is
-// painted twice, over white and over black: where the two agree it drew
-// opaquely, where they differ by the full range it drew nothing, and in
-// between (text edges) the difference is how much of the tint shows through.
-void paintMattedOnto(HWND window, const MemoryImage& tinted, int w, int h) {
-  MemoryImage onWhite = paintContentOn(window, w, h, kWhite);
-  MemoryImage onBlack = paintContentOn(window, w, h, kBlack);
+// Where the list painted over white and over black agree it drew opaquely,
+// where they differ by the full range it drew nothing, and in between (text
+// edges) the difference is how much of the tint shows through.
+void matteOnto(const MemoryImage& onWhite, const MemoryImage& onBlack, const MemoryImage& tinted, int w, int h) {
   BYTE* light = pixelsOf(onWhite, w, h);
   BYTE* dark = pixelsOf(onBlack, w, h);
   BYTE* out = pixelsOf(tinted, w, h);
@@ -287,6 +284,79 @@ void paintMattedOnto(HWND window, const MemoryImage& tinted, int w, int h) {
   }
 }
 
+// The rows a list box fills with the highlight colour, within its client
+// area: opaque whatever lies behind them.
+std::vector<RECT> selectedRows(HWND window, int w, int h) {
+  std::vector<RECT> rows;
+  const bool columns = (styleOf(window) & LBS_MULTICOLUMN) != 0;
+  const LRESULT count = SendMessageW(window, LB_GETCOUNT, 0, 0);
+  LRESULT top = SendMessageW(window, LB_GETTOPINDEX, 0, 0);
+  for (LRESULT i = std::max<LRESULT>(top, 0); i < count; ++i) {
+    RECT row = {};
+    if (SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&row)) == LB_ERR) break;
+    if (columns ? row.left >= w : row.top >= h) break;
+    RECT shown = {};
+    RECT client = {0, 0, w, h};
+    if (SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 && IntersectRect(&shown, &row, &client))
+      rows.push_back(shown);
+  }
+  return rows;
+}
+
+// Whether everything a list box draws outside its selected rows is black text
+// on its background: then painted over black it would draw nothing but black,
+// and one paint over white tells all the matting needs. Not so for a list
+// drawn by its owner, a disabled list (grey text), one whose text colour is
+// not black, or a focused list with the focus rectangle on an unselected row.
+bool drawsOnlyBlackText(HWND window) {
+  LONG_PTR style = styleOf(window);
+  if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) return false;
+  if (!IsWindowEnabled(window) || propColour(window, prop::kTextColour) != kBlack) return false;
+  if (GetFocus() == window) {
+    LRESULT caret = SendMessageW(window, LB_GETCARETINDEX, 0, 0);
+    if (caret >= 0 && SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(caret), 0) <= 0) return false;
+  }
+  return true;
+}
+
+// The matting when the paint over black would be all black outside the
+// selected rows: the tint shows through by the white paint's level; the
+// selected rows are the same over both and are copied.
+void matteBlackTextOnto(HWND window, const MemoryImage& onWhite, const MemoryImage& tinted, int w, int h) {
+  BYTE* light = pixelsOf(onWhite, w, h);
+  BYTE* out = pixelsOf(tinted, w, h);
+  if (!light || !out) return;
+  GdiFlush();
+  std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  for (std::size_t i = 0; i < bytes; ++i) {
+    if (i % 4 == 3) continue;  // no alpha
+    out[i] = static_cast<BYTE>((light[i] * out[i] + 127) / 255);
+  }
+  // Memory images keep their rows bottom-up.
+  for (const RECT& row : selectedRows(window, w, h))
+    for (int y = row.top; y < row.bottom; ++y) {
+      std::size_t start = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(row.left)) * 4;
+      std::memcpy(out + start, light + start, static_cast<std::size_t>(row.right - row.left) * 4);
+    }
+}
+
+// A list box fills its rows with the device context's background colour
+// (Wine's fills every row so), which would hide the tint; keying one colour
+// out would leave its smoothed text edges in that colour. So the list is
+// matted: painted over white, and over black unless it draws only black text
+// there (composing afresh always paints both, so the looks test compares the
+// two ways).
+void paintListOnto(HWND window, const MemoryImage& tinted, int w, int h) {
+  MemoryImage onWhite = paintContentOn(window, w, h, kWhite);
+  if (!onWhite) return;
+  if (detail::lookCacheEnabled && drawsOnlyBlackText(window) && GetTextColor(onWhite.dc()) == kBlack) {
+    matteBlackTextOnto(window, onWhite, tinted, w, h);
+    return;
+  }
+  MemoryImage onBlack = paintContentOn(window, w, h, kBlack);
+  matteOnto(onWhite, onBlack, tinted, w, h);
+}
+
 // The content rendered over the tinted background, shown and copied into the
 // back buffer; then the control's children (a list view's header, an
 // IP-address control's fields) repaint on top.
@@ -296,7 +366,7 @@ LRESULT renderOverTint(HWND window, const std::string& kind) {
   MemoryImage tinted = MakeTintedBackground(window);
   if (tinted && w > 0 && h > 0) {
     if (kind == "ListBox" || kind == "ComboLBox")
-      paintMattedOnto(window, tinted, w, h);
+      paintListOnto(window, tinted, w, h);
     else if (kind == "SysTreeView32")
       paintKeyedOnto(window, tinted, w, h, kKeyColour);
     else if (kind == "SysIPAddress32")

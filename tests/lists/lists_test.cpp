@@ -19,6 +19,7 @@
 #include "skin/controls/list.h"
 #include "skin/controls/scroll_bar.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/look_cache.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
 #include "engine_counts.h"
@@ -800,6 +801,132 @@ TEST(Registries, DestroyedListTakesItsScrollBarsAlong) {
   EXPECT_FALSE(IsWindow(record.vScrollOverlay));
   EXPECT_FALSE(IsWindow(record.hScrollOverlay));
 }
+
+// ============================================================================
+// A list box's rows laid on the tint.
+
+// Paints that reach the list's own procedure with a device context to draw
+// into: a host subclass under the engine's counts them.
+int contentPaints = 0;
+constexpr char kCountedProcedure[] = "test_counted_procedure";
+
+LRESULT CALLBACK countingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT && wParam) ++contentPaints;
+  auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kCountedProcedure));
+  return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+void countContentPaints(HWND list) {
+  SetPropA(list, kCountedProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrA(list, GWLP_WNDPROC)));
+  SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingProc));
+}
+
+std::vector<DWORD> clientShown(HWND control) {
+  RECT c = {};
+  GetClientRect(control, &c);
+  HDC dc = GetDC(control);
+  std::vector<DWORD> pixels = testsupport::grabPixels(dc, c);
+  ReleaseDC(control, dc);
+  for (DWORD& v : pixels) v &= 0x00FFFFFF;
+  return pixels;
+}
+
+struct RowsCase {
+  const char* name;
+  std::function<HWND(Host&)> make;          // made before skinning
+  std::function<void(HWND list)> prepare;   // after skinning
+  int paints;                               // per repaint, looks kept
+};
+
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
+
+class Rows : public testing::TestWithParam<RowsCase> {};
+
+// One paint of the list over white is enough where it draws only black text
+// outside its selected rows; otherwise it is painted twice. Either way the
+// rows show exactly as composing afresh (always two paints) shows them.
+TEST_P(Rows, OnePaintWhereItTellsAllAndTheSamePixelsAsTwo) {
+  const RowsCase& c = GetParam();
+  parkCursor();
+  Host host;
+  HWND list = c.make(host);
+  countContentPaints(list);
+  host.skin();
+  c.prepare(list);
+  settle();
+  auto repaint = [&] {
+    contentPaints = 0;
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    pump();
+    return clientShown(list);
+  };
+  std::vector<DWORD> kept = repaint();
+  EXPECT_EQ(contentPaints, c.paints);
+  detail::lookCacheEnabled = false;
+  std::vector<DWORD> fresh = repaint();
+  detail::lookCacheEnabled = true;
+  EXPECT_EQ(contentPaints, 2);
+  ASSERT_EQ(kept.size(), fresh.size());
+  RECT client = {};
+  GetClientRect(list, &client);
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (kept[i] != fresh[i]) {
+      ADD_FAILURE() << "first difference at " << i % client.right << "," << i / client.right << ": " << hex(kept[i])
+                    << " one way, " << hex(fresh[i]) << " composed afresh";
+      break;
+    }
+  // Not all tint: the rows' text and the selection are there.
+  EXPECT_GE(std::set<DWORD>(kept.begin(), kept.end()).size(), 3u);
+}
+
+HWND makeTabbedList(Host& h) {
+  HWND list = h.add("ListBox", "", LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL, WS_EX_CLIENTEDGE, 40, 40, 220, 160);
+  for (const char* item : {"one\t1", "two\t22", "three\t333", "four\t4444"})
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  return list;
+}
+HWND makeColumns(Host& h) { return h.addListBox(LBS_MULTICOLUMN | WS_HSCROLL, WS_EX_CLIENTEDGE, 40, 40, 300, 120); }
+HWND makeExtended(Host& h) { return h.addListBox(LBS_EXTENDEDSEL | WS_VSCROLL, WS_EX_CLIENTEDGE, 40, 40, 200, 160); }
+void select(HWND list, int item) { SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0); }
+void selectSome(HWND list) {
+  for (int item : {1, 2, 6}) SendMessageA(list, LB_SETSEL, TRUE, item);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, Rows,
+    testing::Values(
+        RowsCase{"a row selected", makeListBox, [](HWND list) { select(list, 2); }, 1},
+        RowsCase{"scrolled, a row half shown", makeListBox,
+                 [](HWND list) {
+                   SendMessageA(list, LB_SETTOPINDEX, 10, 0);
+                   select(list, 17);
+                 },
+                 1},
+        RowsCase{"focused on its selected row", makeListBox,
+                 [](HWND list) {
+                   select(list, 3);
+                   SetFocus(list);
+                 },
+                 1},
+        RowsCase{"simple combo's list", makeComboList,
+                 [](HWND list) { SendMessageA(GetParent(list), CB_SETCURSEL, 1, 0); }, 1},
+        RowsCase{"tab stops", makeTabbedList, [](HWND list) { select(list, 1); }, 1},
+        RowsCase{"columns", makeColumns, selectSome, 1},
+        RowsCase{"several selected, focus on another", makeExtended,
+                 [](HWND list) {
+                   selectSome(list);
+                   SetFocus(list);
+                   SendMessageA(list, LB_SETCARETINDEX, 4, 0);
+                 },
+                 2},
+        RowsCase{"disabled", makeListBox, [](HWND list) { EnableWindow(list, FALSE); }, 2},
+        RowsCase{"own text colour", makeListBox,
+                 [](HWND list) {
+                   SetPropA(list, "Kj_Ztys", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(RGB(200, 0, 0))));
+                   select(list, 0);
+                 },
+                 2}),
+    [](const testing::TestParamInfo<RowsCase>& info) { return std::to_string(info.index); });
 
 // ============================================================================
 // Lists and statics the host draws itself.
