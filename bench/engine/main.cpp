@@ -219,6 +219,7 @@ struct Paint {
   double ms = 1e30;
   double renderMs = 0;  // of which in full frame renders
   int renders = 0;
+  std::array<double, static_cast<std::size_t>(skin::FramePart::kCount)> parts = {};  // of those renders
 };
 
 // One first paint: the window with its controls is made hidden (not timed),
@@ -231,7 +232,7 @@ Paint firstPaint(const ControlsSetup& setup) {
   double start = bench::nowMs();
   ShowWindow(window, SW_SHOWNOACTIVATE);
   redrawAll(window);
-  Paint paint{bench::nowMs() - start, renderTotal(), partClock.renders};
+  Paint paint{bench::nowMs() - start, renderTotal(), partClock.renders, partClock.total};
   skin::setFramePartHook(nullptr);
   DestroyWindow(window);
   bench::pump();
@@ -416,6 +417,10 @@ int main() {
                 "%5.2f x\n",
                 background == Background::kColour ? "background colour" : "background picture", paint[0].ms,
                 paint[1].ms, paint[1].renders, paint[1].renderMs, paint[1].ms / paint[0].ms);
+    std::printf("    its frame render:");
+    for (std::size_t i = 1; i < paint[1].parts.size(); ++i)
+      if (paint[1].parts[i] >= 0.05) std::printf(" %s %.1f,", kPartNames[i], paint[1].parts[i]);
+    std::printf(" ms\n");
     std::fflush(stdout);
   }
 

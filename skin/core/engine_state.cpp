@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "skin/core/frame.h"
+
 namespace skin {
 
 // The memory-image registry is defined before the skin registry, so that it
@@ -51,6 +53,7 @@ void freeEngineState() {
   fadeList.clear();
   memoryImageRegistry.clear();
   pictureSet.clear();
+  forgetBackgroundPictures();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,15 +45,29 @@ void partDone(FramePart part) {
 
 }  // namespace
 
+// A background picture decoded at one scale, shared by every window that
+// shows it: windows that share a skin, or a window made again, take it ready
+// instead of decoding it (and drawing it the first time) anew.
+struct BackgroundPicture {
+  std::string bytes;
+  int dpi = 96;
+  ULONG_PTR session = 0;  // GDI+ session the picture belongs to
+  BitmapObj picture;
+  // The picture drawn at its natural size over `edge`, as a render's pixels
+  // (rows top first); kept from a window's second render that places the
+  // picture on whole pixels.
+  COLORREF edge = CLR_INVALID;
+  std::vector<std::uint32_t> composed;
+  int placements = 0;  // renders, in any window, that placed the picture on whole pixels
+  const std::vector<std::uint32_t>* composedOver(COLORREF fill) const {
+    return edge == fill && !composed.empty() ? &composed : nullptr;
+  }
+};
+
 // The frame's pictures, decoded once per window (pictures never change after
-// the skin is applied).
+// the skin is applied); the background picture once per process.
 struct FramePictures {
-  BitmapObj background;
-  // The background picture drawn at its natural size over the fill colour,
-  // as the render's pixels (rows top first); kept from the second render
-  // that places the picture on whole pixels.
-  std::vector<std::uint32_t> composedBackground;
-  int picturePlacements = 0;  // renders that placed the picture on whole pixels
+  std::shared_ptr<BackgroundPicture> background;
   std::vector<BitmapObj> buttons;        // caption button i at i - 1
   std::vector<BitmapObj> secondButtons;  // the restore picture of a maximise button
   std::vector<BitmapObj> barItems;       // bottom-bar item i at i - 1
@@ -93,11 +108,44 @@ void scalePicture(BitmapObj& picture, const Scale& s) {
   picture = std::move(scaled);
 }
 
+// The background pictures decoded last, kept after their windows are gone
+// (never destroyed with the other statics: forgetBackgroundPictures empties it).
+std::vector<std::shared_ptr<BackgroundPicture>>& recentBackgrounds() {
+  static auto* recent = new std::vector<std::shared_ptr<BackgroundPicture>>();
+  return *recent;
+}
+constexpr std::size_t kRecentBackgrounds = 2;
+
+std::shared_ptr<BackgroundPicture> backgroundPicture(const std::string& bytes, const Scale& scale) {
+  auto& recent = recentBackgrounds();
+  for (std::size_t i = 0; i < recent.size(); ++i) {
+    std::shared_ptr<BackgroundPicture> entry = recent[i];
+    if (entry->session != gdiplusToken || entry->dpi != scale.dpi || entry->bytes != bytes) continue;
+    recent.erase(recent.begin() + static_cast<std::ptrdiff_t>(i));
+    recent.push_back(entry);  // most recently used last
+    return entry;
+  }
+  auto entry = std::make_shared<BackgroundPicture>();
+  decode(entry->picture, bytes);
+  scalePicture(entry->picture, scale);
+  if (bytes.empty() || entry->picture.empty()) return entry;
+  entry->bytes = bytes;
+  entry->dpi = scale.dpi;
+  entry->session = gdiplusToken;
+  // Pictures of an ended GDI+ session are gone with it: let go, not disposed.
+  for (auto& old : recent)
+    if (old->session != gdiplusToken) old->picture.setNative(nullptr);
+  recent.erase(std::remove_if(recent.begin(), recent.end(), [](const auto& old) { return old->session != gdiplusToken; }),
+               recent.end());
+  if (recent.size() >= kRecentBackgrounds) recent.erase(recent.begin());
+  recent.push_back(entry);
+  return entry;
+}
+
 FramePictures& picturesOf(SkinRecord& record) {
   if (!record.framePictures) {
     auto pictures = std::make_shared<FramePictures>();
-    decode(pictures->background, record.backgroundPicture);
-    scalePicture(pictures->background, scaleOf(record));
+    pictures->background = backgroundPicture(record.backgroundPicture, scaleOf(record));
     pictures->buttons.resize(static_cast<std::size_t>(record.captionButtons.count()));
     pictures->secondButtons.resize(pictures->buttons.size());
     for (int i = 1; i <= record.captionButtons.count(); ++i) {
@@ -285,55 +333,62 @@ std::vector<std::uint32_t> composeBackground(const SkinRecord& record, const Bit
 
 // Places the picture at its natural size with its top left at (x, y), both
 // whole pixels, over the picture fill. Drawing it at an offset of whole pixels
-// gives the pixels of drawing it at (0, 0), shifted: from the window's second
-// render on, those pixels are kept (taken from the canvas when the whole
-// picture lies inside it, else drawn once on their own) and copied, which is
-// far cheaper than drawing the picture again. The first render only draws, as
-// a window may render once.
-void placeBackgroundPicture(SkinRecord& record, GraphicsObj& graphics, const BitmapObj& picture, int x, int y, int w,
-                            int h) {
-  FramePictures& pictures = picturesOf(record);
+// gives the pixels of drawing it at (0, 0), shifted: from the picture's
+// second placement on (in this window or another that shows it), those pixels
+// are kept with the picture (taken from the canvas when the whole picture lies
+// inside it, else drawn once on their own) and copied, which is far cheaper
+// than drawing the picture again. The first placement only draws, as a
+// window may render once.
+void placeBackgroundPicture(SkinRecord& record, GraphicsObj& graphics, BackgroundPicture& shared, int x, int y,
+                            int w, int h) {
+  const BitmapObj& picture = shared.picture;
   const int iw = static_cast<int>(picture.width()), ih = static_cast<int>(picture.height());
   DibPixels canvas = pixelsOf(record.frameCanvas.dc());
   const bool usable = canvas.top && w <= canvas.width && h <= canvas.height;
   const bool inside = x >= 0 && y >= 0 && x + iw <= w && y + ih <= h;
-  const bool keep = usable && ++pictures.picturePlacements >= 2;
-  if (keep && pictures.composedBackground.empty() && !inside)
-    pictures.composedBackground = composeBackground(record, picture);
-  if (pictures.composedBackground.empty()) {
+  const bool keep = usable && ++shared.placements >= 2;
+  const COLORREF fill = record.pictureEdgeColour;
+  if (keep && !shared.composedOver(fill) && !inside) {
+    shared.composed = composeBackground(record, picture);
+    shared.edge = fill;
+  }
+  const std::vector<std::uint32_t>* composed = usable ? shared.composedOver(fill) : nullptr;
+  if (!composed) {
     graphics.drawImageRectRect(picture, realRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(iw),
                                                  static_cast<float>(ih)));
     if (!keep || !inside) return;
     graphics.flush(true);
-    pictures.composedBackground.resize(static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih));
-    copyArea(canvas, RECT{x, y, x + iw, y + ih}, pictures.composedBackground.data(), false);
+    shared.composed.resize(static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih));
+    copyArea(canvas, RECT{x, y, x + iw, y + ih}, shared.composed.data(), false);
+    shared.edge = fill;
     return;
   }
   const RECT visible = {std::max(x, 0), std::max(y, 0), std::min(x + iw, w), std::min(y + ih, h)};
   for (LONG row = visible.top; row < visible.bottom; ++row)
     std::memcpy(canvas.at(visible.left, row),
-                &pictures.composedBackground[static_cast<std::size_t>(row - y) * static_cast<std::size_t>(iw) +
-                                             static_cast<std::size_t>(visible.left - x)],
+                &(*composed)[static_cast<std::size_t>(row - y) * static_cast<std::size_t>(iw) +
+                             static_cast<std::size_t>(visible.left - x)],
                 static_cast<std::size_t>(std::max<LONG>(visible.right - visible.left, 0)) * 4);
 }
 
 void drawBackgroundPicture(SkinRecord& record, GraphicsObj& graphics, int w, int h) {
-  const BitmapObj& picture = picturesOf(record).background;
+  BackgroundPicture& shared = *picturesOf(record).background;
+  const BitmapObj& picture = shared.picture;
   if (picture.empty()) return;  // undecodable: the fill stays
   const int iwi = static_cast<int>(picture.width()), ihi = static_cast<int>(picture.height());
   float iw = static_cast<float>(iwi);
   float ih = static_cast<float>(ihi);
   switch (record.pictureMode) {
     case 0:
-      placeBackgroundPicture(record, graphics, picture, 0, 0, w, h);
+      placeBackgroundPicture(record, graphics, shared, 0, 0, w, h);
       break;
     case 1:
-      placeBackgroundPicture(record, graphics, picture, w - iwi, 0, w, h);
+      placeBackgroundPicture(record, graphics, shared, w - iwi, 0, w, h);
       break;
     case 2:
       // On whole pixels only when both spare widths are even.
       if ((w - iwi) % 2 == 0 && (h - ihi) % 2 == 0)
-        placeBackgroundPicture(record, graphics, picture, (w - iwi) / 2, (h - ihi) / 2, w, h);
+        placeBackgroundPicture(record, graphics, shared, (w - iwi) / 2, (h - ihi) / 2, w, h);
       else
         graphics.drawImageRectRect(picture, realRect((w - iw) / 2, (h - ih) / 2, iw, ih));
       break;
@@ -425,6 +480,12 @@ void drawBorderPaths(GraphicsObj& graphics, int w, int h, const Scale& s) {
 }
 
 }  // namespace
+
+void forgetBackgroundPictures() {
+  for (auto& entry : recentBackgrounds())
+    if (entry->session != gdiplusToken) entry->picture.setNative(nullptr);  // gone with its session
+  recentBackgrounds().clear();
+}
 
 void paintFrameBorder(HDC canvas, int w, int h, int dpi) {
   const Scale s{dpi};

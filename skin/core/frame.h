@@ -84,4 +84,8 @@ namespace skin {
 // record's pictures are decoded once, at their first use.
 const ImageObj* bottomBarPicture(SkinRecord& record, int item);
 
+// Background pictures are decoded once per process and the last few kept
+// after their windows are gone; this lets them go (the process is ending).
+void forgetBackgroundPictures();
+
 }  // namespace skin
