@@ -10,6 +10,7 @@
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/layers.h"
 #include "skin/core/picture_set.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
@@ -140,15 +141,12 @@ void drawImageUnclipped(GraphicsObj& graphics, const ButtonImage& image, ButtonI
   setInnerClip(graphics, image, x, y, w, h, s);
 }
 
-// Composes the whole push button onto `canvas` (which holds its background).
-void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, ButtonImage* image,
-                       UINT state, const RECT& rect) {
-  GraphicsObj graphics;
-  if (!graphics.createFromHdc(canvas)) return;
-  const Scale s = scaleOfControl(window);
-  const float x = static_cast<float>(rect.left), y = static_cast<float>(rect.top);
-  const float w = static_cast<float>(rect.right - rect.left);
-  const float h = static_cast<float>(rect.bottom - rect.top);
+// The button's shapes, which depend only on its size and state: drawn with its
+// top left at (0, 0) onto its kept layers.
+void drawPushButtonShapes(GraphicsObj& graphics, ButtonImage* image, UINT state, int width, int height,
+                          const Scale& s) {
+  const float x = 0, y = 0;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
   // The outline runs a pen's width inside the right and bottom edges.
   const float one = static_cast<float>(s.px(1));
   const float corner = image ? static_cast<float>(s.px(image->cornerSize())) : s.f(5);
@@ -158,7 +156,7 @@ void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, Butt
   if (image) {
     graphics.setSmoothingMode(4);
     graphics.setPixelOffsetMode(2);
-    image->setTarget(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    image->setTarget(0, 0, width, height);
     setInnerClip(graphics, *image, x, y, w, h, s);
   }
   fillSolid(graphics, roundedRect(x, y, w - one, h - one, corner), kWhite, 160);
@@ -173,42 +171,69 @@ void composePushButton(HDC canvas, HWND window, const ButtonRecord& button, Butt
     } else {
       stroke(graphics, body, kBlack, 80, pen);
     }
-  } else {
-    PathObj body = roundedRect(x, y, w - one, h - one, corner);
-    fillVertical(graphics, body, x, y, y + h - one, argbFromColour(kWhite, 30), argbFromColour(kGrey, 60));
-    if (state & ODS_HOTLIGHT) {
-      if (image) {
-        fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 30), argbFromColour(kBlack, 10));
-        drawImageUnclipped(graphics, *image, ButtonImage::Hot, x, y, w, h, s);
-      } else {
-        fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 60), argbFromColour(kWhite, 80));
-        fillVertical(graphics, body, x, y, y + h - one, argbFromColour(kWhite, 100), argbFromColour(accent, 30));
-        stroke(graphics, body, kBlack, 150, pen);
-        stroke(graphics, body, accent, 100, pen);
-      }
-    } else if (state & ODS_FOCUS) {
-      if (image) {
-        drawImageUnclipped(graphics, *image, ButtonImage::Focus, x, y, w, h, s);
-      } else {
-        graphics.setClipPath(body);
-        for (float width : {1.0f, 2.0f, 3.0f}) stroke(graphics, body, kFocusFrameColour, 120, s.f(width));
-        graphics.resetClip();
-        stroke(graphics, body, kBlack, 80, pen);
-      }
-    } else if (image) {
-      drawImageUnclipped(graphics, *image, ButtonImage::Normal, x, y, w, h, s);
+    return;
+  }
+  PathObj body = roundedRect(x, y, w - one, h - one, corner);
+  fillVertical(graphics, body, x, y, y + h - one, argbFromColour(kWhite, 30), argbFromColour(kGrey, 60));
+  if (state & ODS_HOTLIGHT) {
+    if (image) {
+      fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 30), argbFromColour(kBlack, 10));
+      drawImageUnclipped(graphics, *image, ButtonImage::Hot, x, y, w, h, s);
     } else {
-      stroke(graphics, body, kBlack, 120, pen);
+      fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 60), argbFromColour(kWhite, 80));
+      fillVertical(graphics, body, x, y, y + h - one, argbFromColour(kWhite, 100), argbFromColour(accent, 30));
+      stroke(graphics, body, kBlack, 150, pen);
+      stroke(graphics, body, accent, 100, pen);
     }
-    if (state & ODS_SELECTED) {
-      const float inset = static_cast<float>(s.px(2));
-      PathObj pressed = roundedRect(x + inset, y + inset, w - static_cast<float>(s.px(3)),
-                                    h - static_cast<float>(s.px(3)), s.f(5));
-      fillVertical(graphics, pressed, inset, inset, h - inset, argbFromColour(accent, 60), argbFromColour(kWhite, 100));
+  } else if (state & ODS_FOCUS) {
+    if (image) {
+      drawImageUnclipped(graphics, *image, ButtonImage::Focus, x, y, w, h, s);
+    } else {
+      graphics.setClipPath(body);
+      for (float penWidth : {1.0f, 2.0f, 3.0f}) stroke(graphics, body, kFocusFrameColour, 120, s.f(penWidth));
+      graphics.resetClip();
+      stroke(graphics, body, kBlack, 80, pen);
     }
+  } else if (image) {
+    drawImageUnclipped(graphics, *image, ButtonImage::Normal, x, y, w, h, s);
+  } else {
+    stroke(graphics, body, kBlack, 120, pen);
+  }
+  if (state & ODS_SELECTED) {
+    const float inset = static_cast<float>(s.px(2));
+    PathObj pressed = roundedRect(x + inset, y + inset, w - static_cast<float>(s.px(3)),
+                                  h - static_cast<float>(s.px(3)), s.f(5));
+    fillVertical(graphics, pressed, inset, inset, h - inset, argbFromColour(accent, 60), argbFromColour(kWhite, 100));
+  }
+}
+
+// Composes the whole push button onto `canvas` (which holds its background):
+// its shapes laid from the window's kept layers, then its caption, centred
+// (an ampersand underlines the next character). With an image skin the
+// caption keeps to the inside of the image's border, except when disabled.
+// The hot look (one button at a time, faded in) draws its shapes one by one
+// over the background: its six layers laid at once would come out up to three
+// levels off that, the other states' at most two.
+void composePushButton(HDC canvas, HWND window, SkinRecord& skin, const ButtonRecord& button, ButtonImage* image,
+                       UINT state, const RECT& rect) {
+  const Scale s = scaleOfControl(window);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  auto shapes = [&](GraphicsObj& graphics) { drawPushButtonShapes(graphics, image, state, width, height, s); };
+  LookKey layers;
+  layers << state << image << accentColour << s.dpi;
+  if ((state & ODS_HOTLIGHT) || !layLayers(skin, canvas, rect.left, rect.top, width, height, layers, shapes)) {
+    GraphicsObj graphics;
+    if (graphics.createFromHdc(canvas)) shapes(graphics);
   }
 
-  // Caption: centred, an ampersand underlines the next character.
+  GraphicsObj graphics;
+  if (!graphics.createFromHdc(canvas)) return;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  if (image) {
+    graphics.setSmoothingMode(4);
+    graphics.setPixelOffsetMode(2);
+    if (!(state & ODS_DISABLED)) setInnerClip(graphics, *image, 0, 0, w, h, s);
+  }
   const COLORREF textColour =
       static_cast<COLORREF>(propInt(window, (state & ODS_DISABLED) ? prop::kDisabledTextColour : prop::kTextColour));
   SolidBrushObj brush;
@@ -467,7 +492,7 @@ void paintPushButton(HWND window, HDC dc, UINT state, const RECT& rect) {
        << propInt(window, prop::kTextColour) << propInt(window, prop::kDisabledTextColour);
   SeeThroughImage canvas(window, rect, SeeThroughImage::Area::Client, look);
   if (!canvas) return;
-  if (!canvas.reused()) composePushButton(canvas.dc(), window, *button, image.get(), state, rect);
+  if (!canvas.reused()) composePushButton(canvas.dc(), window, *skin, *button, image.get(), state, rect);
   canvas.copyBack();
   stopAllFades();
   if (state & ODS_HOTLIGHT) {

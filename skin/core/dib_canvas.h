@@ -24,6 +24,8 @@ class DibCanvas {
   bool valid() const { return bits_ != nullptr; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // The pixel at (x, y) (inside the image), blue first.
+  BYTE* pixel(int x, int y) const { return bits_ + static_cast<ptrdiff_t>(y) * stride_ + static_cast<ptrdiff_t>(x) * 4; }
 
   // Lays `colour` (0x00BBGGRR) at `alpha` over the rectangle, clipped to the
   // image; alpha 255 replaces the pixels.

@@ -220,6 +220,7 @@ struct SkinRecord {
   int hasButtonImage = 0;
   std::shared_ptr<ButtonImage> buttonImage;  // the window's copy of the image skin
   std::shared_ptr<struct FramePictures> framePictures;  // the frame's pictures, decoded once (frame.cpp)
+  std::vector<std::shared_ptr<struct KeptLayers>> keptLayers;  // its controls' layers, most recent last (layers.cpp)
 };
 
 // A running push-button fade.

@@ -13,6 +13,8 @@
 #include "skin/controls/check_box.h"
 #include "skin/controls/push_button.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/layers.h"
+#include "skin/core/look_cache.h"
 #include "skin/core/primitives.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 #include "skin/skin.h"
@@ -374,6 +376,36 @@ TEST(PushButton, DisabledLookIsGreyWithCaptionIn606060) {
   EXPECT_GE(GetRValue(grey), 0x60);
   EXPECT_LE(GetRValue(grey), 0x68);
   EXPECT_LE(GetRValue(darkest(on)), 0x10);
+}
+
+// Push buttons of one size and state share one drawing of their shapes (kept
+// with the window), laid over each button's own background; a button moved
+// lays them again.
+TEST(PushButton, ShapesDrawnOncePerSizeAndStateAndLaidOverEachBackground) {
+  {
+    Host host(600, 320);
+    std::vector<HWND> same;
+    for (int i = 0; i < 4; ++i) same.push_back(host.add("Same", BS_PUSHBUTTON, 20 + 130 * i, 60));
+    HWND wider = host.add("Wider", BS_PUSHBUTTON, 20, 130, 160, 36);
+    HWND disabled = host.add("Off", BS_PUSHBUTTON | WS_DISABLED, 200, 130);
+    host.skinAndShow();
+    skin::SkinRecord* record = &host.record();
+    EXPECT_EQ(record->keptLayers.size(), 3u) << "normal 110 x 30, normal 160 x 36, disabled 110 x 30";
+
+    SetWindowPos(same[0], nullptr, 300, 220, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(same[0], nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    settle();
+    EXPECT_EQ(record->keptLayers.size(), 3u) << "moved: the same layers laid again";
+    const Pixels moved = grab(same[0]);
+    skin::detail::lookCacheEnabled = false;
+    RedrawWindow(same[0], nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    settle();
+    const Pixels fresh = grab(same[0]);
+    skin::detail::lookCacheEnabled = true;
+    EXPECT_TRUE(moved.colours == fresh.colours) << "laid layers show what drawing them afresh shows";
+    EXPECT_TRUE(IsWindow(wider) && IsWindow(disabled));
+  }
+  EXPECT_EQ(skin::keptLayerCount(), 0) << "the layers go with their window";
 }
 
 // A caption whose font family the system lacks is drawn in the generic

@@ -158,6 +158,14 @@ bool within(std::uint32_t a, std::uint32_t b, int tolerance) {
 
 }  // namespace
 
+Picture takeChanges(const Picture& expected, const Picture& actual, const Tolerance& tolerance) {
+  Picture result = expected;
+  for (std::size_t i = 0; i < result.pixels.size(); ++i)
+    if (!within(expected.pixels[i], actual.pixels[i], tolerance.empty() ? 0 : tolerance[i]))
+      result.pixels[i] = actual.pixels[i];
+  return result;
+}
+
 Difference compare(const Picture& expected, const Picture& actual, const Tolerance& tolerance) {
   Difference result;
   const int width = expected.width, height = expected.height;

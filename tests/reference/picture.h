@@ -51,4 +51,9 @@ struct Difference {
 };
 Difference compare(const Picture& expected, const Picture& actual, const Tolerance& tolerance);
 
+// `expected` (of the same size as `actual`) with the pixels that differ beyond
+// their tolerance taken from `actual`: a picture written again changes only
+// where the look did, not where it varies within its tolerance.
+Picture takeChanges(const Picture& expected, const Picture& actual, const Tolerance& tolerance);
+
 }  // namespace reftest

@@ -268,10 +268,12 @@ void checkReference(const std::string& name, const Picture& actual, const Galler
   bool have = loadPng(path, expected, error);
   const bool sameSize = have && expected.width == actual.width && expected.height == actual.height;
   Difference difference;
-  if (sameSize) difference = compare(expected, actual, toleranceFor(gallery, area));
+  const Tolerance tolerance = toleranceFor(gallery, area);
+  if (sameSize) difference = compare(expected, actual, tolerance);
   if (updating()) {
     if (sameSize && difference.count == 0) return;  // unchanged: the file stays as it is
-    ASSERT_TRUE(savePng(path, actual, error)) << path << ": " << error;
+    const Picture written = sameSize ? takeChanges(expected, actual, tolerance) : actual;
+    ASSERT_TRUE(savePng(path, written, error)) << path << ": " << error;
     std::printf("reference: wrote %s\n", path.c_str());
     return;
   }
