@@ -46,13 +46,12 @@ COLORREF edgeColourOf(BitmapObj& picture) {
   return RGB(red / samples, green / samples, blue / samples);
 }
 
-// The picture drawn on a new bitmap of its size, its open edges (right or
-// left, and bottom) faded into the edge colour, so that it blends into the
-// fill around it. Empty when it cannot be made.
-std::string fadedIntoEdge(BitmapObj& picture, COLORREF edge, bool anchoredRight) {
+// The picture drawn on a new bitmap of its size (`canvas`), its open edges
+// (right or left, and bottom) faded into the edge colour, so that it blends
+// into the fill around it; returned encoded. Empty when it cannot be made.
+std::string fadedIntoEdge(BitmapObj& picture, COLORREF edge, bool anchoredRight, BitmapObj& canvas) {
   int width = static_cast<int>(picture.width());
   int height = static_cast<int>(picture.height());
-  BitmapObj canvas;
   if (!canvas.fromScan0(width, height)) return std::string();
   {
     GraphicsObj graphics;
@@ -91,9 +90,14 @@ void takeBackgroundPicture(SkinRecord& record, const std::string& bytes) {
   if (!picture.fromBytes(bytes) || picture.width() == 0 || picture.height() == 0) return;
   record.pictureEdgeColour = edgeColourOf(picture);
   if (record.pictureMode == 0 || record.pictureMode == 1) {
-    std::string prepared = fadedIntoEdge(picture, record.pictureEdgeColour, record.pictureMode == 1);
-    if (!prepared.empty()) record.backgroundPicture = std::move(prepared);
+    BitmapObj faded;
+    std::string prepared = fadedIntoEdge(picture, record.pictureEdgeColour, record.pictureMode == 1, faded);
+    if (prepared.empty()) return;
+    record.backgroundPicture = std::move(prepared);
+    picture = std::move(faded);
   }
+  // Decoded already: the first render need not decode it again.
+  keepDecodedBackground(record.backgroundPicture, std::move(picture));
 }
 
 // A caption glyph from the set drawn for the display: at 96 DPI, or drawn

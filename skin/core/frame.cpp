@@ -116,6 +116,19 @@ std::vector<std::shared_ptr<BackgroundPicture>>& recentBackgrounds() {
 }
 constexpr std::size_t kRecentBackgrounds = 2;
 
+// Keeps `entry` as the most recent, letting go of what an ended GDI+ session
+// took with it and of the least recent beyond the few kept.
+void keepRecent(std::shared_ptr<BackgroundPicture> entry) {
+  auto& recent = recentBackgrounds();
+  // Pictures of an ended GDI+ session are gone with it: let go, not disposed.
+  for (auto& old : recent)
+    if (old->session != gdiplusToken) old->picture.setNative(nullptr);
+  recent.erase(std::remove_if(recent.begin(), recent.end(), [](const auto& old) { return old->session != gdiplusToken; }),
+               recent.end());
+  if (recent.size() >= kRecentBackgrounds) recent.erase(recent.begin());
+  recent.push_back(std::move(entry));
+}
+
 std::shared_ptr<BackgroundPicture> backgroundPicture(const std::string& bytes, const Scale& scale) {
   auto& recent = recentBackgrounds();
   for (std::size_t i = 0; i < recent.size(); ++i) {
@@ -132,13 +145,7 @@ std::shared_ptr<BackgroundPicture> backgroundPicture(const std::string& bytes, c
   entry->bytes = bytes;
   entry->dpi = scale.dpi;
   entry->session = gdiplusToken;
-  // Pictures of an ended GDI+ session are gone with it: let go, not disposed.
-  for (auto& old : recent)
-    if (old->session != gdiplusToken) old->picture.setNative(nullptr);
-  recent.erase(std::remove_if(recent.begin(), recent.end(), [](const auto& old) { return old->session != gdiplusToken; }),
-               recent.end());
-  if (recent.size() >= kRecentBackgrounds) recent.erase(recent.begin());
-  recent.push_back(entry);
+  keepRecent(entry);
   return entry;
 }
 
@@ -480,6 +487,15 @@ void drawBorderPaths(GraphicsObj& graphics, int w, int h, const Scale& s) {
 }
 
 }  // namespace
+
+void keepDecodedBackground(const std::string& bytes, BitmapObj picture) {
+  if (bytes.empty() || picture.empty()) return;
+  auto entry = std::make_shared<BackgroundPicture>();
+  entry->bytes = bytes;
+  entry->session = gdiplusToken;
+  entry->picture = std::move(picture);
+  keepRecent(std::move(entry));
+}
 
 void forgetBackgroundPictures() {
   for (auto& entry : recentBackgrounds())

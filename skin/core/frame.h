@@ -85,7 +85,10 @@ namespace skin {
 const ImageObj* bottomBarPicture(SkinRecord& record, int item);
 
 // Background pictures are decoded once per process and the last few kept
-// after their windows are gone; this lets them go (the process is ending).
+// after their windows are gone. A picture the caller holds decoded already
+// (`bytes` decoded, at 96 DPI) is kept so; forgetBackgroundPictures lets them
+// all go (the process is ending).
+void keepDecodedBackground(const std::string& bytes, BitmapObj picture);
 void forgetBackgroundPictures();
 
 }  // namespace skin
