@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,7 +128,10 @@ double timePaints(HWND control, HWND sibling, int rounds, const Change& change =
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? std::atoi(argv[1]) : 300;
+  // "repeat ROW SIDE COUNT": only COUNT unchanged paints of one row's control
+  // on one side (0 plain, 1 skinned), for a profiler or a system-call count.
+  const bool repeat = argc > 4 && std::strcmp(argv[1], "repeat") == 0;
+  int rounds = argc > 1 && !repeat ? std::atoi(argv[1]) : 300;
   if (rounds < 1) rounds = 300;
   skin::startEngine();
   skin::setControlOptions(true, 160);
@@ -150,6 +155,15 @@ int main(int argc, char** argv) {
       {"drop-down list combo box (selection)", plain.dropDownList, skinned.dropDownList, nullptr, selectItem},
       {"see-through label (text)", plain.label, skinned.label, nullptr, setText},
   };
+  if (repeat) {
+    const Row& row = rows[std::clamp(std::atoi(argv[2]), 0, static_cast<int>(std::size(rows)) - 1)];
+    const bool skinnedSide = std::atoi(argv[3]) != 0;
+    const int count = std::max(1, std::atoi(argv[4]));
+    const double seconds = timePaints(skinnedSide ? row.skinned : row.plain, skinnedSide ? row.sibling : nullptr, count);
+    std::printf("%s, %s: %d paints, %.3f ms each\n", row.name, skinnedSide ? "skinned" : "plain", count,
+                seconds * 1000);
+    return 0;
+  }
   std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
   for (bool changed : {false, true}) {
     std::printf("\n%s\n", changed ? "repainted after a change (in brackets)" : "repainted unchanged");
