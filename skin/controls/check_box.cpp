@@ -7,6 +7,7 @@
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/layers.h"
 #include "skin/core/picture_set.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
@@ -92,8 +93,8 @@ void strokeEllipse(GraphicsObj& graphics, COLORREF colour, int alpha, float x, f
   graphics.drawEllipse(pen, x, y, diameter, diameter);
 }
 
-void drawRadio(GraphicsObj& graphics, const ButtonRecord& button, const Look& look, HWND window,
-               const RECT& client, const Scale& s) {
+// The circle (and its glow and dot), which depends only on the size and look.
+void drawRadioGlyph(GraphicsObj& graphics, const Look& look, const RECT& client, const Scale& s) {
   const int x = client.left, y = client.top;
   const int w = client.right - client.left, h = client.bottom - client.top;
   const float fx = static_cast<float>(x);
@@ -138,7 +139,13 @@ void drawRadio(GraphicsObj& graphics, const ButtonRecord& button, const Look& lo
     fillRadial(graphics, dot, argbFromColour(kWhite, 80),
                argbFromColour(look.disabled ? kDisabledTextColour : accent, 254));
   }
+}
 
+// The caption right of the circle.
+void drawRadioCaption(GraphicsObj& graphics, const ButtonRecord& button, const Look& look, HWND window,
+                      const RECT& client, const Scale& s) {
+  const int x = client.left, y = client.top;
+  const int w = client.right - client.left, h = client.bottom - client.top;
   const COLORREF text = look.disabled ? kDisabledTextColour : propertyColour(window, prop::kTextColour);
   drawCaption(graphics, button, text,
               realRect(static_cast<float>(x + s.px(kRadioGlyphWidth) + s.px(2)), static_cast<float>(y + s.px(2)),
@@ -161,35 +168,57 @@ int drawPicture(GraphicsObj& graphics, int n, int x, const RECT& client, const S
   return width;
 }
 
-void drawCheck(GraphicsObj& graphics, const ButtonRecord& button, const Look& look, HWND window,
-               const RECT& client, const Scale& s, bool animate, int frame) {
+// An animation frame's mark: the small mark at 60 % when the box is checked,
+// 50 % when not; the others at full size, none for frame 0.
+float markScale(const Look& look, int frame) {
+  return frame == kSmallMark ? (look.checked ? 0.6f : 0.5f) : (frame == 0 ? 0.0f : 1.0f);
+}
+
+// What picture n of the set is wide at the DPI (0 when there is none).
+int pictureWidth(int n, const Scale& s) {
+  const BitmapObj& picture = pictureSet.decoded(n, s);
+  return picture.empty() ? 0 : static_cast<int>(picture.width());
+}
+
+// The box and its mark (an animation frame's mark, scaled), which depend only
+// on the size, look and frame.
+void drawCheckGlyph(GraphicsObj& graphics, const Look& look, const RECT& client, const Scale& s, bool animate,
+                    int frame) {
+  const int x = client.left;
+  if (animate) {
+    drawPicture(graphics, kBoxNormal, x, client, s);
+    if (frame >= 1 && frame <= 4) drawPicture(graphics, frame, x, client, s, markScale(look, frame));
+    return;
+  }
+  drawPicture(graphics, look.disabled ? kBoxDisabled : (look.hot ? kBoxHot : kBoxNormal), x, client, s);
+  if (look.checked) drawPicture(graphics, kCheckMark, x, client, s);
+}
+
+// The caption right of the glyph: where it starts follows the last picture
+// the glyph drew (the box, or the mark over it).
+void drawCheckCaption(GraphicsObj& graphics, const ButtonRecord& button, const Look& look, HWND window,
+                      const RECT& client, const Scale& s, bool animate, int frame) {
   const int x = client.left, y = client.top;
   const int w = client.right - client.left, h = client.bottom - client.top;
   int glyphWidth = 0;
-  if (animate) {
-    glyphWidth = drawPicture(graphics, kBoxNormal, x, client, s);
-    // The small mark is drawn at 60 % when the box is checked, 50 % when not.
-    const float scale = frame == kSmallMark ? (look.checked ? 0.6f : 0.5f) : (frame == 0 ? 0.0f : 1.0f);
-    if (frame >= 1 && frame <= 4)
-      glyphWidth = drawPicture(graphics, frame, x, client, s, scale);
-    else
-      glyphWidth = s.px(kNoMarkGlyphWidth);
-    if (detail::checkFrameTrace) detail::checkFrameTrace->push_back({window, frame, scale});
-  } else {
-    const int box = look.disabled ? kBoxDisabled : (look.hot ? kBoxHot : kBoxNormal);
-    glyphWidth = drawPicture(graphics, box, x, client, s);
-    if (look.checked) glyphWidth = drawPicture(graphics, kCheckMark, x, client, s);
-  }
+  if (animate && detail::checkFrameTrace) detail::checkFrameTrace->push_back({window, frame, markScale(look, frame)});
+  if (animate)
+    glyphWidth = frame >= 1 && frame <= 4 ? pictureWidth(frame, s) : s.px(kNoMarkGlyphWidth);
+  else
+    glyphWidth = pictureWidth(look.checked ? kCheckMark
+                                           : (look.disabled ? kBoxDisabled : (look.hot ? kBoxHot : kBoxNormal)), s);
   drawCaption(graphics, button, propertyColour(window, prop::kTextColour),
               realRect(static_cast<float>(x + glyphWidth - s.px(4)), static_cast<float>(y + s.px(2)),
                        static_cast<float>(w), static_cast<float>(h + s.px(1))));
 }
 
-// The frame both painters share: capture what lies behind the control, draw
-// the glyph and caption, copy into the back buffer and onto the control.
-// `look` holds what the glyph depends on; the caption's inputs are added here.
-template <class Draw>
-void paintCheckButton(HWND window, LookKey look, Draw draw) {
+// The frame both painters share: capture what lies behind the control, lay
+// the glyph from the window's kept layers (drawn once per size and look) when
+// `layered`, else draw it, draw the caption, copy into the back buffer and
+// onto the control. `look` holds what the glyph depends on; the caption's
+// inputs are added here.
+template <class Glyph, class Caption>
+void paintCheckButton(HWND window, LookKey look, bool layered, Glyph glyph, Caption caption) {
   const ButtonRecord* button = buttonRecordOf(window);
   if (!button) return;
   RECT client;
@@ -197,16 +226,28 @@ void paintCheckButton(HWND window, LookKey look, Draw draw) {
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
   if (width <= 0 || height <= 0) return;
+  LookKey layers = look;
+  layers << button->kind << accentColour << scaleOfControl(window).dpi;
   look << button->kind << button->text << button->fontName << button->fontSize << button->fontStyle
        << propInt(window, prop::kTextColour);
   SeeThroughImage image(window, client, SeeThroughImage::Area::Client, look);
   if (!image) return;
   if (!image.reused()) {
-    GraphicsObj graphics;
-    if (graphics.createFromHdc(image.dc())) {
+    auto clip = [&](GraphicsObj& graphics) {
       graphics.setClipRect(static_cast<float>(client.left), static_cast<float>(client.top),
                            static_cast<float>(width), static_cast<float>(height));
-      draw(graphics, *button, client);
+    };
+    SkinRecord* skin = ownerOf(window);
+    const bool laid = layered && skin && layLayers(*skin, image.dc(), client.left, client.top, width, height, layers,
+                                        [&](GraphicsObj& graphics) {
+                                          clip(graphics);
+                                          glyph(graphics, client);
+                                        });
+    GraphicsObj graphics;
+    if (graphics.createFromHdc(image.dc())) {
+      clip(graphics);
+      if (!laid) glyph(graphics, client);
+      caption(graphics, *button, client);
     }
   }  // the graphics object is gone (and flushed) before the image is copied
   image.copyBack();
@@ -251,18 +292,29 @@ void applyCheckButtons(int windowIndex, HWND parent) {
   }
 }
 
+// Glyphs of one layer laid at once come out at most two levels off drawing
+// them over the background; a hot glyph (glow and circle) or a box with its
+// mark over it is drawn, as it could come out three levels off.
 void paintRadioButton(HWND window, UINT state) {
   const Look look = lookOf(window, state);
-  paintCheckButton(window, keyOf(look, false, 0), [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
-    drawRadio(graphics, button, look, window, client, scaleOfControl(window));
-  });
+  const Scale s = scaleOfControl(window);
+  paintCheckButton(
+      window, keyOf(look, false, 0), !look.hot, [&](GraphicsObj& graphics, const RECT& client) { drawRadioGlyph(graphics, look, client, s); },
+      [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
+        graphics.setSmoothingMode(4);
+        drawRadioCaption(graphics, button, look, window, client, s);
+      });
 }
 
 void paintCheckBox(HWND window, UINT state, bool animate, int frame) {
   const Look look = lookOf(window, state);
-  paintCheckButton(window, keyOf(look, animate, frame), [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
-    drawCheck(graphics, button, look, window, client, scaleOfControl(window), animate, frame);
-  });
+  const Scale s = scaleOfControl(window);
+  paintCheckButton(
+      window, keyOf(look, animate, frame), !look.hot && !look.checked && !animate,
+      [&](GraphicsObj& graphics, const RECT& client) { drawCheckGlyph(graphics, look, client, s, animate, frame); },
+      [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
+        drawCheckCaption(graphics, button, look, window, client, s, animate, frame);
+      });
 }
 
 void playCheckAnimation(HWND window) {
