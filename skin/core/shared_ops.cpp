@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
@@ -120,39 +121,42 @@ constexpr int kColourAnswerSlot = 1;
 
 namespace {
 
-// The colour answer's background: the tint over the capture.
-void fillTint(SeeThroughImage& capture, const BackgroundTint& tint) {
-  GraphicsObj g;
-  g.createFromHdc(capture.dc());
-  SolidBrushObj brush;
-  brush.create(argbFromColour(tint.colour, tint.alpha));
-  g.fillRectangleI(brush, 0, 0, capture.width(), capture.height());
+// The colour answer's background on a skinned window, the tint over what lies
+// behind the control's client area, handed to `use`; null when it cannot be
+// made. Kept in a slot of its own, beside the image of the same rectangle
+// that erases an edit (drawn another way).
+template <class Use>
+auto withColourAnswerBackground(HWND control, Use use) -> decltype(use(std::declval<SeeThroughImage&>())) {
+  BackgroundTint tint = backgroundTintOf(control);
+  LookKey look(kColourAnswerSlot);
+  look << tint.colour << tint.alpha;
+  SeeThroughImage capture(control, clientAreaInWindow(control), SeeThroughImage::Area::Window, look);
+  if (!capture) return nullptr;
+  if (!capture.reused()) {
+    GraphicsObj g;
+    g.createFromHdc(capture.dc());
+    SolidBrushObj brush;
+    brush.create(argbFromColour(tint.colour, tint.alpha));
+    g.fillRectangleI(brush, 0, 0, capture.width(), capture.height());
+  }
+  return use(capture);
 }
 
 }  // namespace
 
 HBITMAP seeThroughBitmap(HWND control) {
   if (skinnedAncestorIndex(control)) {
-    RECT area = clientAreaInWindow(control);
-    int w = area.right - area.left;
-    int h = area.bottom - area.top;
-    BackgroundTint tint = backgroundTintOf(control);
-    // Kept in a slot of its own, beside the image of the same rectangle that
-    // erases an edit (drawn another way).
-    LookKey look(kColourAnswerSlot);
-    look << tint.colour << tint.alpha;
-    SeeThroughImage capture(control, area, SeeThroughImage::Area::Window, look);
-    if (!capture) return nullptr;
-    if (!capture.reused()) fillTint(capture, tint);
-    HBITMAP result = createDibSection(w, h);
-    if (!result) return nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    {
-      ScopedSelect select(dc, result);
-      capture.showAt(dc, 0, 0);
-    }
-    DeleteDC(dc);
-    return result;
+    return withColourAnswerBackground(control, [](SeeThroughImage& capture) -> HBITMAP {
+      HBITMAP result = createDibSection(capture.width(), capture.height());
+      if (!result) return nullptr;
+      HDC dc = CreateCompatibleDC(nullptr);
+      {
+        ScopedSelect select(dc, result);
+        capture.showAt(dc, 0, 0);
+      }
+      DeleteDC(dc);
+      return result;
+    });
   }
   // Not on a skinned window (a dropped-down list belongs to the desktop):
   // white shaded with black at alpha 30.
@@ -283,15 +287,10 @@ HBRUSH seeThroughBrush(HWND control) {
     ScopedBitmap background(seeThroughBitmap(control));
     return background ? CreatePatternBrush(background.get()) : nullptr;
   }
-  RECT area = clientAreaInWindow(control);
-  BackgroundTint tint = backgroundTintOf(control);
-  LookKey look(kColourAnswerSlot);
-  look << tint.colour << tint.alpha;
-  SeeThroughImage capture(control, area, SeeThroughImage::Area::Window, look);
-  if (!capture) return nullptr;
-  if (!capture.reused()) fillTint(capture, tint);
-  HBITMAP bitmap = capture.bitmap();
-  return bitmap ? CreatePatternBrush(bitmap) : nullptr;
+  return withColourAnswerBackground(control, [](SeeThroughImage& capture) -> HBRUSH {
+    HBITMAP bitmap = capture.bitmap();
+    return bitmap ? CreatePatternBrush(bitmap) : nullptr;
+  });
 }
 
 LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
