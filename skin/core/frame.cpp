@@ -108,34 +108,29 @@ void scalePicture(BitmapObj& picture, const Scale& s) {
   picture = std::move(scaled);
 }
 
-// The background pictures decoded last, kept after their windows are gone
-// (never destroyed with the other statics: forgetBackgroundPictures empties it).
-std::vector<std::shared_ptr<BackgroundPicture>>& recentBackgrounds() {
-  static auto* recent = new std::vector<std::shared_ptr<BackgroundPicture>>();
-  return *recent;
+// The background pictures the windows show now, each shared while a window
+// holds it (none is kept once its windows are gone), and the one decoded when
+// a skin was applied, held until a window's first render takes it.
+std::vector<std::weak_ptr<BackgroundPicture>>& liveBackgrounds() {
+  static auto* live = new std::vector<std::weak_ptr<BackgroundPicture>>();
+  return *live;
 }
-constexpr std::size_t kRecentBackgrounds = 2;
+std::shared_ptr<BackgroundPicture>& pendingBackground() {
+  static auto* pending = new std::shared_ptr<BackgroundPicture>();
+  return *pending;
+}
 
-// Keeps `entry` as the most recent, letting go of what an ended GDI+ session
-// took with it and of the least recent beyond the few kept.
-void keepRecent(std::shared_ptr<BackgroundPicture> entry) {
-  auto& recent = recentBackgrounds();
-  // Pictures of an ended GDI+ session are gone with it: let go, not disposed.
-  for (auto& old : recent)
-    if (old->session != gdiplusToken) old->picture.setNative(nullptr);
-  recent.erase(std::remove_if(recent.begin(), recent.end(), [](const auto& old) { return old->session != gdiplusToken; }),
-               recent.end());
-  if (recent.size() >= kRecentBackgrounds) recent.erase(recent.begin());
-  recent.push_back(std::move(entry));
+void keepLive(const std::shared_ptr<BackgroundPicture>& entry) {
+  auto& live = liveBackgrounds();
+  live.erase(std::remove_if(live.begin(), live.end(), [](const auto& old) { return old.expired(); }), live.end());
+  live.push_back(entry);
 }
 
 std::shared_ptr<BackgroundPicture> backgroundPicture(const std::string& bytes, const Scale& scale) {
-  auto& recent = recentBackgrounds();
-  for (std::size_t i = 0; i < recent.size(); ++i) {
-    std::shared_ptr<BackgroundPicture> entry = recent[i];
-    if (entry->session != gdiplusToken || entry->dpi != scale.dpi || entry->bytes != bytes) continue;
-    recent.erase(recent.begin() + static_cast<std::ptrdiff_t>(i));
-    recent.push_back(entry);  // most recently used last
+  for (const auto& weak : liveBackgrounds()) {
+    std::shared_ptr<BackgroundPicture> entry = weak.lock();
+    if (!entry || entry->session != gdiplusToken || entry->dpi != scale.dpi || entry->bytes != bytes) continue;
+    if (pendingBackground() == entry) pendingBackground().reset();
     return entry;
   }
   auto entry = std::make_shared<BackgroundPicture>();
@@ -145,7 +140,7 @@ std::shared_ptr<BackgroundPicture> backgroundPicture(const std::string& bytes, c
   entry->bytes = bytes;
   entry->dpi = scale.dpi;
   entry->session = gdiplusToken;
-  keepRecent(entry);
+  keepLive(entry);
   return entry;
 }
 
@@ -494,13 +489,15 @@ void keepDecodedBackground(const std::string& bytes, BitmapObj picture) {
   entry->bytes = bytes;
   entry->session = gdiplusToken;
   entry->picture = std::move(picture);
-  keepRecent(std::move(entry));
+  keepLive(entry);
+  pendingBackground() = std::move(entry);
 }
 
 void forgetBackgroundPictures() {
-  for (auto& entry : recentBackgrounds())
-    if (entry->session != gdiplusToken) entry->picture.setNative(nullptr);  // gone with its session
-  recentBackgrounds().clear();
+  auto& pending = pendingBackground();
+  if (pending && pending->session != gdiplusToken) pending->picture.setNative(nullptr);  // gone with its session
+  pending.reset();
+  liveBackgrounds().clear();
 }
 
 void paintFrameBorder(HDC canvas, int w, int h, int dpi) {
