@@ -121,8 +121,21 @@ struct SkinOptions {
 void startEngine();
 
 // Skins a top-level window (normally from its WM_CREATE handler). A window is
-// skinned at most once; a second call does nothing.
+// skinned at most once; a second call does nothing. Controls, child dialogs
+// and the program's own panels made inside the window afterwards, at any
+// depth, are skinned when they are made; a control moved in with SetParent
+// when it first asks the window for colours or sends it a notification.
 void applySkin(HWND window, const SkinOptions& options = {});
+
+// Takes the skin off a window that applySkin skinned, and off everything in it:
+// the engine's procedures come out (where the host subclassed over one, the
+// host's keeps working and the engine's only passes messages on), the
+// engine's properties, records and region go, the style bits it changed
+// (push buttons' BS_OWNERDRAW, the window's WS_SYSMENU and WS_CLIPCHILDREN,
+// list borders) and list colours it set come back, and the window is drawn
+// again plain. applySkin may then be called on it again, with other options.
+// Returns false, and does nothing, for a window that is not skinned.
+bool removeSkin(HWND window);
 
 // Engine-wide control options; they apply to controls skinned afterwards.
 void setControlOptions(bool skinChildControls, std::optional<int> controlAlpha = std::nullopt,

@@ -162,6 +162,12 @@ void WINAPI SkinSetControlOptions(BOOL skinChildControls, int controlAlpha, int 
 /* Lets lists track hover with TrackMouseEvent (a 2-pixel hover frame). */
 void WINAPI SkinSetHoverTracking(BOOL value);
 
+/* Takes the skin off a window that SkinApply skinned and off everything in it;
+ * the window is then as if never skinned, and SkinApply may skin it again
+ * with other options. FALSE, and nothing changes, for a window that is not
+ * skinned. */
+BOOL WINAPI SkinRemove(HWND window);
+
 #ifdef UNICODE
 #define SkinApply SkinApplyW
 typedef SKIN_OPTIONSW SKIN_OPTIONS;

@@ -279,17 +279,19 @@ int checkButtonKind(LONG_PTR style) {
   return 0;
 }
 
-void applyCheckButtons(int windowIndex, HWND parent) {
-  if (!skinChildControls) return;
+bool skinCheckButton(int windowIndex, HWND child) {
+  if (!skinChildControls || !hasClass(child, "Button")) return false;
   SkinRecord* skin = skinRegistry.at(windowIndex);
-  if (!skin) return;
-  for (HWND child = FindWindowExA(parent, nullptr, "BUTTON", nullptr); child;
-       child = FindWindowExA(parent, child, "BUTTON", nullptr)) {
-    const int kind = checkButtonKind(GetWindowLongPtrA(child, GWL_STYLE));
-    if (kind == 0 || skin->buttons.find(child)) continue;
-    if (kind == kCheckBox) SetPropA(child, prop::kAnimatedCheck, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
-    recordButton(windowIndex, child, kind);
-  }
+  if (!skin) return false;
+  const int kind = checkButtonKind(GetWindowLongPtrA(child, GWL_STYLE));
+  if (kind == 0 || skin->buttons.find(child)) return false;
+  if (kind == kCheckBox) SetPropA(child, prop::kAnimatedCheck, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
+  recordButton(windowIndex, child, kind);
+  return true;
+}
+
+void applyCheckButtons(int windowIndex, HWND parent) {
+  forEachChildOfClass(parent, "BUTTON", [windowIndex](HWND child) { skinCheckButton(windowIndex, child); });
 }
 
 // Glyphs of one layer laid at once come out at most two levels off drawing

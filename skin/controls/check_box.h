@@ -11,6 +11,8 @@ namespace skin {
 // Skins the eligible check boxes (BS_CHECKBOX, BS_AUTOCHECKBOX, type 10) and
 // radio buttons (BS_AUTORADIOBUTTON) among the direct children of `parent`.
 void applyCheckButtons(int windowIndex, HWND parent);
+// Skins `control` when it is a check box or radio button; true when it did.
+bool skinCheckButton(int windowIndex, HWND control);
 
 // Which kind of checkable button a style is: 4 radio button, 5 check box, 0
 // neither (including owner-drawn buttons).

@@ -243,6 +243,7 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
 }
 
 LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
     case WM_DESTROY:

@@ -63,6 +63,7 @@ void RemoveContainer(int skinIndex, int containerIndex) {
 }
 
 LRESULT CALLBACK ContainerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   ContainerRecord* record = containerRecordOf(window);
   if (!record) return passOnToPrevious(window, message, wParam, lParam);
   switch (message) {

@@ -268,14 +268,16 @@ int skinEdit(int windowIndex, HWND edit, bool withScrollBars) {
   });
 }
 
+bool skinEditOrCombo(int windowIndex, HWND control) {
+  if (!skinChildControls || !skinRegistry.at(windowIndex)) return false;
+  if (hasClass(control, "Edit")) return skinEdit(windowIndex, control, true) != 0;
+  if (hasClass(control, "ComboBox")) return skinCombo(windowIndex, control) != 0;
+  return false;
+}
+
 void applyEdits(int windowIndex, HWND parent) {
-  if (!skinChildControls || !skinRegistry.at(windowIndex)) return;
-  for (HWND edit = FindWindowExA(parent, nullptr, "Edit", nullptr); edit;
-       edit = FindWindowExA(parent, edit, "Edit", nullptr))
-    skinEdit(windowIndex, edit, true);
-  for (HWND combo = FindWindowExA(parent, nullptr, "ComboBox", nullptr); combo;
-       combo = FindWindowExA(parent, combo, "ComboBox", nullptr))
-    skinCombo(windowIndex, combo);
+  forEachChildOfClass(parent, "Edit", [windowIndex](HWND edit) { skinEditOrCombo(windowIndex, edit); });
+  forEachChildOfClass(parent, "ComboBox", [windowIndex](HWND combo) { skinEditOrCombo(windowIndex, combo); });
 }
 
 void paintEditFrame(HWND window, std::optional<bool> focused, bool hot) {
@@ -338,6 +340,7 @@ void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
 }
 
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   if (freshRing == window && message != WM_ERASEBKGND && message != WM_PAINT && message != WM_NCPAINT)
     freshRing = nullptr;
@@ -414,14 +417,16 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // --- See-through children.
 
 void applyTransparentChildren(int windowIndex, HWND parent) {
-  if (!skinChildControls) return;
-  for (HWND child = FindWindowExA(parent, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(parent, child, nullptr, nullptr)) {
-    if (!isClickThrough(child)) continue;
-    std::string name = className(child);
-    if (name == "RichEdit20A" || name == "Edit") continue;
-    // A control another routine skinned already keeps its record index.
-    if (readProp(child, prop::kPreviousProc)) continue;
+  forEachChildOfClass(parent, nullptr, [windowIndex](HWND child) { skinTransparentChild(windowIndex, child); });
+}
+
+bool skinTransparentChild(int windowIndex, HWND child) {
+  if (!skinChildControls || !isClickThrough(child)) return false;
+  std::string name = className(child);
+  if (name == "RichEdit20A" || name == "Edit") return false;
+  // A control another routine skinned already keeps its record index.
+  if (readProp(child, prop::kPreviousProc)) return false;
+  {
     setPropInt(child, prop::kRecordIndex, 0);
     setPropInt(child, prop::kOwnerIndex, windowIndex);
     setPropInt(child, prop::kTextColour, 0);
@@ -429,9 +434,11 @@ void applyTransparentChildren(int windowIndex, HWND parent) {
     writeProp(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
     installProcedure(child, transparentProc);
   }
+  return true;
 }
 
 LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
     case WM_ERASEBKGND:

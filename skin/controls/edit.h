@@ -31,6 +31,8 @@ struct EditRecord {
 // Skins the "Edit" and "ComboBox" children of `parent` (combo boxes are painted
 // by combo.h). Nothing happens when skinChildControls is 0.
 void applyEdits(int windowIndex, HWND parent);
+// Skins `control` when it is an edit or a combo box; true when it did.
+bool skinEditOrCombo(int windowIndex, HWND control);
 
 // Skins one edit of the window `windowIndex` (once; a second call returns the
 // existing index): record, simulated scroll bars when `withScrollBars`,
@@ -51,6 +53,8 @@ void paintEditBackground(HWND window, HDC dc = nullptr, std::optional<int> alpha
 // Gives every WS_EX_TRANSPARENT child of `parent` (other than edits) the
 // parent's background.
 void applyTransparentChildren(int windowIndex, HWND parent);
+// Makes `control` see-through when it is such a child; true when it did.
+bool skinTransparentChild(int windowIndex, HWND control);
 LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The edit's record, or null.

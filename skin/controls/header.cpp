@@ -319,12 +319,20 @@ void skinHeader(int skinIndex, HWND header) {
 
 }  // namespace
 
+bool SkinHeaderOf(int skinIndex, HWND control) {
+  if (!skinChildControls) return false;
+  // A list view's header is its child.
+  HWND header = hasClass(control, WC_HEADERA) ? control
+                : hasClass(control, WC_LISTVIEWA) ? FindWindowExA(control, nullptr, WC_HEADERA, nullptr)
+                                                  : nullptr;
+  if (!header || readProp(header, prop::kPreviousProc)) return false;
+  skinHeader(skinIndex, header);
+  return true;
+}
+
 void ApplyHeaderSkin(int skinIndex, HWND parent) {
-  if (!skinChildControls) return;
-  forEachChildOfClass(parent, WC_HEADERA, [skinIndex](HWND header) { skinHeader(skinIndex, header); });
-  forEachChildOfClass(parent, WC_LISTVIEWA, [skinIndex](HWND list) {
-    if (HWND header = FindWindowExA(list, nullptr, WC_HEADERA, nullptr)) skinHeader(skinIndex, header);
-  });
+  forEachChildOfClass(parent, WC_HEADERA, [skinIndex](HWND header) { SkinHeaderOf(skinIndex, header); });
+  forEachChildOfClass(parent, WC_LISTVIEWA, [skinIndex](HWND list) { SkinHeaderOf(skinIndex, list); });
 }
 
 int HeaderItemAt(int skinIndex, int headerIndex, LPARAM point) {
@@ -377,6 +385,7 @@ void PaintHeader(int skinIndex, int headerIndex, HDC dc) {
 }
 
 LRESULT CALLBACK HeaderWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       paintStored(window);

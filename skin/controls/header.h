@@ -29,6 +29,8 @@ struct HeaderRecord {
 
 // Skins the header children and the list-view headers of `parent`.
 void ApplyHeaderSkin(int skinIndex, HWND parent);
+// Skins `control` when it is of the kind; true when it did.
+bool SkinHeaderOf(int skinIndex, HWND control);  // a header, or a list view's header
 
 LRESULT CALLBACK HeaderWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

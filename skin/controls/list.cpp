@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skin/controls/edit.h"
+#include "skin/core/host_changes.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/dpi.h"
@@ -482,37 +483,53 @@ void showFrame(HWND window, SeeThroughImage& image, const FrameHoles& holes) {
 
 ListRecord* listRecordOf(HWND window) { return recordOf(window, &SkinRecord::listRecords); }
 
-void ApplyListSkin(int skinIndex, HWND parent) {
-  if (!skinChildControls || !skinRegistry.at(skinIndex)) return;
-  forEachChildOfClass(parent, "ListBox", [&](HWND list) { skinList(skinIndex, list, true); });
-  forEachChildOfClass(parent, "ComboBox", [&](HWND combo) {
-    HWND list = FindWindowExA(combo, nullptr, "ComboLBox", nullptr);
-    if (!list || (styleOf(list) & kUnskinnedStyleBit)) return;
+namespace {
+const char* const kListKinds[] = {"ListBox", "ComboBox", "SysListView32", "SysTreeView32", "SysIPAddress32",
+                                  "SysDateTimePick32"};
+}  // namespace
+
+bool SkinListControl(int skinIndex, HWND control) {
+  SkinRecord* skin = skinRegistry.at(skinIndex);
+  if (!skinChildControls || !skin || !control) return false;
+  const std::string name = className(control);
+  if (lstrcmpiA(name.c_str(), "ComboBox") == 0) {
+    HWND list = FindWindowExA(control, nullptr, "ComboLBox", nullptr);
+    if (!list || (styleOf(list) & kUnskinnedStyleBit) || skin->listRecords.find(list)) return false;
     StripListBorder(list);
     skinList(skinIndex, list, false);
-  });
-  forEachChildOfClass(parent, "SysListView32", [&](HWND view) {
-    if (styleOf(view) & kUnskinnedStyleBit) return;
-    if (transparentControls) SendMessageA(view, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE));
-    skinList(skinIndex, view, true);
-  });
-  forEachChildOfClass(parent, "SysTreeView32", [&](HWND tree) {
-    if (transparentControls) SendMessageA(tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kKeyColour));
-    skinList(skinIndex, tree, true);
-  });
-  forEachChildOfClass(parent, "SysIPAddress32", [&](HWND address) {
-    skinList(skinIndex, address, false);
-    if (transparentControls) skinAddressFields(skinIndex, address);
-  });
-  forEachChildOfClass(parent, "SysDateTimePick32", [&](HWND picker) { skinList(skinIndex, picker, false); });
+    return true;
+  }
+  bool known = false;
+  for (const char* kind : kListKinds) known = known || lstrcmpiA(name.c_str(), kind) == 0;
+  if (!known || skin->listRecords.find(control)) return false;
+  if (lstrcmpiA(name.c_str(), "SysListView32") == 0) {
+    if (styleOf(control) & kUnskinnedStyleBit) return false;
+    if (transparentControls) {
+      noteListColour(control, LVM_SETTEXTBKCOLOR, SendMessageA(control, LVM_GETTEXTBKCOLOR, 0, 0));
+      SendMessageA(control, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE));
+    }
+    skinList(skinIndex, control, true);
+  } else if (lstrcmpiA(name.c_str(), "SysTreeView32") == 0) {
+    if (transparentControls)
+      noteListColour(control, TVM_SETBKCOLOR, SendMessageA(control, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kKeyColour)));
+    skinList(skinIndex, control, true);
+  } else if (lstrcmpiA(name.c_str(), "SysIPAddress32") == 0) {
+    skinList(skinIndex, control, false);
+    if (transparentControls) skinAddressFields(skinIndex, control);
+  } else {
+    skinList(skinIndex, control, lstrcmpiA(name.c_str(), "ListBox") == 0);
+  }
+  return true;
+}
+
+void ApplyListSkin(int skinIndex, HWND parent) {
+  for (const char* kind : kListKinds)
+    forEachChildOfClass(parent, kind, [skinIndex](HWND control) { SkinListControl(skinIndex, control); });
 }
 
 void StripListBorder(HWND window) {
-  LONG_PTR style = styleOf(window);
-  if (style & WS_BORDER) SetWindowLongPtrA(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_BORDER));
-  LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
-  SetWindowLongPtrA(window, GWL_EXSTYLE,
-                    exStyle & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME));
+  changeStyleBits(window, GWL_STYLE, WS_BORDER, 0);
+  changeStyleBits(window, GWL_EXSTYLE, WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME, 0);
 }
 
 void PaintListFrame(int skinIndex, int listIndex, std::optional<bool> hot, std::optional<bool> focused) {
@@ -575,6 +592,7 @@ void DrawAddressSeparators(HWND window, HDC dc) {
 }
 
 LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   ListRecord* found = listRecordOf(window);
   if (!found) return passOnToPrevious(window, message, wParam, lParam);

@@ -36,6 +36,8 @@ struct ListRecord {
 // Skins the list-like direct children of `parent` for skinned window
 // `skinIndex`. Nothing happens when skinChildControls is 0.
 void ApplyListSkin(int skinIndex, HWND parent);
+// Skins `control` when it is list-like (a combo box: its list); true when it did.
+bool SkinListControl(int skinIndex, HWND control);
 
 // The subclass procedure of every list-like control.
 LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -108,13 +108,15 @@ LRESULT onPaint(HWND window) {
 
 ProgressRecord* progressRecordOf(HWND window) { return recordOf(window, &SkinRecord::progressRecords); }
 
+bool SkinProgressBar(int skinIndex, HWND bar) {
+  if (!skinChildControls || !hasClass(bar, PROGRESS_CLASSA)) return false;
+  return subclassControl(skinIndex, bar, &SkinRecord::progressRecords, ProgressWindowProc, [&](ProgressRecord& record) {
+    record.vertical = (GetWindowLongPtrA(bar, GWL_STYLE) & PBS_VERTICAL) ? 1 : 0;
+  }) != 0;
+}
+
 void ApplyProgressSkin(int skinIndex, HWND parent) {
-  if (!skinChildControls) return;
-  forEachChildOfClass(parent, PROGRESS_CLASSA, [&](HWND bar) {
-    subclassControl(skinIndex, bar, &SkinRecord::progressRecords, ProgressWindowProc, [&](ProgressRecord& record) {
-      record.vertical = (GetWindowLongPtrA(bar, GWL_STYLE) & PBS_VERTICAL) ? 1 : 0;
-    });
-  });
+  forEachChildOfClass(parent, PROGRESS_CLASSA, [skinIndex](HWND bar) { SkinProgressBar(skinIndex, bar); });
 }
 
 void PaintProgress(int skinIndex, int progressIndex) {
@@ -142,6 +144,7 @@ void PaintProgress(int skinIndex, int progressIndex) {
 }
 
 LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       repaint(window);

@@ -18,6 +18,8 @@ struct ProgressRecord {
 // Skins every progress bar that is a direct child of `parent` (nothing when
 // skinChildControls is 0).
 void ApplyProgressSkin(int skinIndex, HWND parent);
+// Skins `control` when it is of the kind; true when it did.
+bool SkinProgressBar(int skinIndex, HWND control);
 
 // The subclass procedure.
 LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

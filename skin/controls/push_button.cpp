@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "skin/controls/check_box.h"
+#include "skin/core/host_changes.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
@@ -351,18 +352,20 @@ void recordButton(int windowIndex, HWND window, int kind) {
   });
 }
 
-void applyPushButtons(int windowIndex, HWND parent) {
-  if (!skinChildControls) return;
+bool skinPushButton(int windowIndex, HWND child) {
+  if (!skinChildControls || !hasClass(child, "Button")) return false;
   SkinRecord* skin = skinRegistry.at(windowIndex);
-  if (!skin) return;
-  for (HWND child = FindWindowExA(parent, nullptr, "BUTTON", nullptr); child;
-       child = FindWindowExA(parent, child, "BUTTON", nullptr)) {
-    const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
-    if (!isSkinnablePushButton(style) || skin->buttons.find(child)) continue;
-    recordButton(windowIndex, child, kPushButton);
-    // Owner-drawn from now on: Windows asks the parent to draw the button.
-    SetWindowLongPtrA(child, GWL_STYLE, style | BS_OWNERDRAW);
-  }
+  if (!skin) return false;
+  const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+  if (!isSkinnablePushButton(style) || skin->buttons.find(child)) return false;
+  recordButton(windowIndex, child, kPushButton);
+  // Owner-drawn from now on: Windows asks the parent to draw the button.
+  changeStyleBits(child, GWL_STYLE, 0, BS_OWNERDRAW);
+  return true;
+}
+
+void applyPushButtons(int windowIndex, HWND parent) {
+  forEachChildOfClass(parent, "BUTTON", [windowIndex](HWND child) { skinPushButton(windowIndex, child); });
 }
 
 bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT& result) {
@@ -385,6 +388,7 @@ bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT
 // --- The shared window procedure.
 
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   SkinRecord* skin = nullptr;
   ButtonRecord* button = buttonAndSkinOf(window, skin);

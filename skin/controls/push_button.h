@@ -38,6 +38,8 @@ constexpr COLORREF kDisabledTextColour = 0x606060;
 // Skins the eligible push buttons among the direct children of `parent`:
 // BS_PUSHBUTTON, BS_DEFPUSHBUTTON and BS_USERBUTTON become BS_OWNERDRAW.
 void applyPushButtons(int windowIndex, HWND parent);
+// Skins `control` when it is such a push button; true when it did.
+bool skinPushButton(int windowIndex, HWND control);
 
 // Whether a button of this style is a push button that applyPushButtons skins.
 bool isSkinnablePushButton(LONG_PTR style);

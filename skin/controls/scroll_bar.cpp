@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "skin/core/later_windows.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/dpi.h"
@@ -265,6 +266,7 @@ HWND createScrollBar(HWND control, bool vertical, bool visible) {
     OffsetRect(&r, -p.left, -p.top);
   }
   DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_DISABLED | (visible ? WS_VISIBLE : 0);
+  OwnWindowScope own;
   HWND bar = CreateWindowExA(0, "Static", "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                              nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!bar) return nullptr;

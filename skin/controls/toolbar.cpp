@@ -424,12 +424,16 @@ ToolbarRecord* toolbarRecordOf(HWND toolbar) {
   return record && record->hwnd == toolbar ? record : nullptr;
 }
 
-void ApplyToolbarSkin(int, HWND parent) {
-  forEachChildOfClass(parent, TOOLBARCLASSNAMEA, [](HWND toolbar) {
-    // The toolbar's own image list: read when drawing, never deleted here.
-    writeProp(toolbar, prop::kHeldHandle, reinterpret_cast<HANDLE>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0)));
-    RegisterToolbar(toolbar);
-  });
+bool SkinToolbar(int, HWND toolbar) {
+  if (!hasClass(toolbar, TOOLBARCLASSNAMEA) || toolbarRecordOf(toolbar)) return false;
+  // The toolbar's own image list: read when drawing, never deleted here.
+  writeProp(toolbar, prop::kHeldHandle, reinterpret_cast<HANDLE>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0)));
+  RegisterToolbar(toolbar);
+  return true;
+}
+
+void ApplyToolbarSkin(int skinIndex, HWND parent) {
+  forEachChildOfClass(parent, TOOLBARCLASSNAMEA, [skinIndex](HWND toolbar) { SkinToolbar(skinIndex, toolbar); });
 }
 
 void RegisterToolbar(HWND toolbar) {
@@ -511,6 +515,7 @@ bool ToolbarNeedsRender(HWND toolbar) {
 }
 
 LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   ToolbarRecord* record = toolbarRecordOf(window);
   if (!record) return passOn(window, message, wParam, lParam);
   switch (message) {

@@ -31,6 +31,8 @@ struct ToolbarRecord {
 // in "Kj_wtjb" and registers it. The index is not used (RegisterToolbar finds
 // the skinned window itself).
 void ApplyToolbarSkin(int skinIndex, HWND parent);
+// Skins `control` when it is of the kind; true when it did.
+bool SkinToolbar(int skinIndex, HWND control);
 
 // Records and subclasses one toolbar (once); a toolbar with child windows is
 // registered as a container too.

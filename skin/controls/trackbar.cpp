@@ -246,17 +246,19 @@ void onMouseLeave(HWND window) {
 
 TrackbarRecord* trackbarRecordOf(HWND window) { return recordOf(window, &SkinRecord::trackbarRecords); }
 
+bool SkinTrackbar(int skinIndex, HWND trackbar) {
+  if (!skinChildControls || !hasClass(trackbar, TRACKBAR_CLASSA)) return false;
+  return subclassControl(skinIndex, trackbar, &SkinRecord::trackbarRecords, TrackbarWindowProc,
+                         [&](TrackbarRecord& record) {
+                           LONG_PTR style = GetWindowLongPtrA(trackbar, GWL_STYLE);
+                           record.vertical = (style & TBS_VERT) ? 1 : 0;
+                           record.tickStyle = tickStyleOf(style);
+                           record.selectionRange = (style & TBS_ENABLESELRANGE) ? 1 : 0;
+                         }) != 0;
+}
+
 void ApplyTrackbarSkin(int skinIndex, HWND parent) {
-  if (!skinChildControls) return;
-  forEachChildOfClass(parent, TRACKBAR_CLASSA, [&](HWND trackbar) {
-    subclassControl(skinIndex, trackbar, &SkinRecord::trackbarRecords, TrackbarWindowProc,
-                    [&](TrackbarRecord& record) {
-                      LONG_PTR style = GetWindowLongPtrA(trackbar, GWL_STYLE);
-                      record.vertical = (style & TBS_VERT) ? 1 : 0;
-                      record.tickStyle = tickStyleOf(style);
-                      record.selectionRange = (style & TBS_ENABLESELRANGE) ? 1 : 0;
-                    });
-  });
+  forEachChildOfClass(parent, TRACKBAR_CLASSA, [skinIndex](HWND trackbar) { SkinTrackbar(skinIndex, trackbar); });
 }
 
 void DrawTrackbar(GraphicsObj& graphics, const TrackbarDrawing& d) {
@@ -290,6 +292,7 @@ void PaintTrackbar(int skinIndex, int trackbarIndex) {
 }
 
 LRESULT CALLBACK TrackbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       repaint(window);

@@ -27,6 +27,8 @@ struct TrackbarRecord {
 // Skins every trackbar that is a direct child of `parent` (nothing when
 // skinChildControls is 0).
 void ApplyTrackbarSkin(int skinIndex, HWND parent);
+// Skins `control` when it is of the kind; true when it did.
+bool SkinTrackbar(int skinIndex, HWND control);
 
 // The subclass procedure.
 LRESULT CALLBACK TrackbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -175,13 +175,16 @@ void onMouseLeave(HWND window) {
 
 }  // namespace
 
+bool SkinUpDown(int skinIndex, HWND control) {
+  if (!skinChildControls || !hasClass(control, UPDOWN_CLASSA)) return false;
+  return subclassControl(skinIndex, control, &SkinRecord::upDownRecords, UpDownWindowProc,
+                         [control](UpDownRecord& record) {
+                           record.horizontal = (GetWindowLongPtrA(control, GWL_STYLE) & UDS_HORZ) ? 1 : 0;
+                         }) != 0;
+}
+
 void ApplyUpDownSkin(int skinIndex, HWND parent) {
-  if (!skinChildControls) return;
-  forEachChildOfClass(parent, UPDOWN_CLASSA, [skinIndex](HWND control) {
-    subclassControl(skinIndex, control, &SkinRecord::upDownRecords, UpDownWindowProc, [control](UpDownRecord& record) {
-      record.horizontal = (GetWindowLongPtrA(control, GWL_STYLE) & UDS_HORZ) ? 1 : 0;
-    });
-  });
+  forEachChildOfClass(parent, UPDOWN_CLASSA, [skinIndex](HWND control) { SkinUpDown(skinIndex, control); });
 }
 
 int UpDownHalfAt(int skinIndex, int upDownIndex, LPARAM point) {
@@ -213,6 +216,7 @@ void PaintUpDown(int skinIndex, int upDownIndex, std::optional<bool> hot, std::o
 }
 
 LRESULT CALLBACK UpDownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       paintStored(window);

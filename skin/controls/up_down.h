@@ -24,6 +24,8 @@ struct UpDownRecord {
 
 // Skins every up-down control that is a direct child of `parent`.
 void ApplyUpDownSkin(int skinIndex, HWND parent);
+// Skins `control` when it is of the kind; true when it did.
+bool SkinUpDown(int skinIndex, HWND control);
 
 LRESULT CALLBACK UpDownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -11,6 +11,8 @@
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
+#include "skin/core/host_changes.h"
+#include "skin/core/later_windows.h"
 #include "skin/core/pictures.h"
 #include "skin/core/primitives.h"
 #include "skin/core/window_proc.h"
@@ -250,7 +252,7 @@ void applySkin(HWND window, const SkinOptions& options) {
   if (registryIndexOf(window) != 0) return;
 
   LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
-  SetWindowLongPtrA(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
+  changeStyleBits(window, GWL_STYLE, WS_CLIPCHILDREN, 0);
   RECT client = {};
   GetClientRect(window, &client);
 
@@ -291,7 +293,7 @@ void applySkin(HWND window, const SkinOptions& options) {
   appendCaptionButtons(record);
   scaleWindowSizes(record);
 
-  SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) | WS_SYSMENU);
+  changeStyleBits(window, GWL_STYLE, 0, WS_SYSMENU);
 
   int index = skinRegistry.append(std::move(record));
   SkinRecord& skinned = skinRegistry[index];
@@ -315,6 +317,8 @@ void applySkin(HWND window, const SkinOptions& options) {
   writeProp(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
   setPropInt(window, prop::kRecordIndex, index);
   installProcedure(window, &topLevelWindowProc);
+  // Controls and pages made from now on are skinned as they are made.
+  watchLaterWindows();
 }
 
 }  // namespace skin

@@ -10,6 +10,7 @@
 #include "skin/controls/edit.h"
 #include "skin/controls/header.h"
 #include "skin/controls/list.h"
+#include "skin/controls/page.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/push_button.h"
 #include "skin/controls/toolbar.h"
@@ -148,6 +149,8 @@ const char* const kListClasses[] = {"ListBox", "ComboLBox", "SysListView32", "Sy
                                     "SysIPAddress32", "SysDateTimePick32", nullptr};
 const char* const kToolbarClasses[] = {"ToolbarWindow32", nullptr};
 
+bool registerPageOf(int owner, HWND window) { return RegisterPage(owner, window); }
+
 void renumberButtons(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::buttons, owner); }
 void renumberTrackbars(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::trackbarRecords, owner); }
 void renumberProgressBars(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinRecord::progressRecords, owner); }
@@ -156,17 +159,20 @@ void renumberHeaders(SkinRecord& skin, int owner) { renumberRecords(skin, &SkinR
 
 const ControlKind kKinds[] = {
     // Owner-draw requests of skinned push buttons are answered with their painting.
-    {"push buttons", applyPushButtons, renumberButtons, nullptr, buttonParentRelay, nullptr},
-    {"check boxes and radio buttons", applyCheckButtons, nullptr, nullptr, nullptr, nullptr},
-    {"edit boxes and combo boxes", applyEdits, renumberEdits, kEditClasses, editParentRelay, nullptr},
-    {"trackbars", ApplyTrackbarSkin, renumberTrackbars, nullptr, nullptr, nullptr},
-    {"progress bars", ApplyProgressSkin, renumberProgressBars, nullptr, nullptr, nullptr},
-    {"lists and views", ApplyListSkin, renumberLists, kListClasses, listParentRelay, nullptr},
-    {"up-down controls", ApplyUpDownSkin, renumberUpDowns, nullptr, nullptr, nullptr},
-    {"headers", ApplyHeaderSkin, renumberHeaders, nullptr, nullptr, nullptr},
-    {"toolbars", ApplyToolbarSkin, renumberToolbars, kToolbarClasses, nullptr, releaseToolbarHandles},
-    {"see-through children", applyTransparentChildren, renumberTransparentChildren, nullptr,
+    {"push buttons", applyPushButtons, skinPushButton, renumberButtons, nullptr, buttonParentRelay, nullptr},
+    {"check boxes and radio buttons", applyCheckButtons, skinCheckButton, nullptr, nullptr, nullptr, nullptr},
+    {"edit boxes and combo boxes", applyEdits, skinEditOrCombo, renumberEdits, kEditClasses, editParentRelay,
+     nullptr},
+    {"trackbars", ApplyTrackbarSkin, SkinTrackbar, renumberTrackbars, nullptr, nullptr, nullptr},
+    {"progress bars", ApplyProgressSkin, SkinProgressBar, renumberProgressBars, nullptr, nullptr, nullptr},
+    {"lists and views", ApplyListSkin, SkinListControl, renumberLists, kListClasses, listParentRelay, nullptr},
+    {"up-down controls", ApplyUpDownSkin, SkinUpDown, renumberUpDowns, nullptr, nullptr, nullptr},
+    {"headers", ApplyHeaderSkin, SkinHeaderOf, renumberHeaders, nullptr, nullptr, nullptr},
+    {"toolbars", ApplyToolbarSkin, SkinToolbar, renumberToolbars, kToolbarClasses, nullptr, releaseToolbarHandles},
+    {"see-through children", applyTransparentChildren, skinTransparentChild, renumberTransparentChildren, nullptr,
      seeThroughParentRelay, nullptr},
+    // Child dialogs and the program's own panels: their controls are skinned in turn.
+    {"pages and panels", applyPages, registerPageOf, nullptr, nullptr, nullptr, nullptr},
 };
 
 bool classIn(const char* const* classes, const std::string& name) {
@@ -176,7 +182,8 @@ bool classIn(const char* const* classes, const std::string& name) {
   return false;
 }
 
-// The control a parent message comes from.
+}  // namespace
+
 HWND senderOf(UINT message, WPARAM, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -194,13 +201,17 @@ HWND senderOf(UINT message, WPARAM, LPARAM lParam) {
   }
 }
 
-}  // namespace
-
 const ControlKind* controlKinds() { return kKinds; }
 int controlKindCount() { return static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0])); }
 
 void applyControlKinds(int owner, HWND parent) {
   for (const ControlKind& kind : kKinds) kind.apply(owner, parent);
+}
+
+bool skinControlOfKind(int owner, HWND control) {
+  bool taken = false;
+  for (const ControlKind& kind : kKinds) taken = kind.skinOne(owner, control) || taken;
+  return taken;
 }
 
 void renumberControlKinds() {

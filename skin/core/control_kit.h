@@ -191,6 +191,9 @@ struct ControlKind {
   const char* name;
   // Skins the kind's direct children of `parent` for skinned window `owner`.
   void (*apply)(int owner, HWND parent);
+  // Skins one window, made or moved in after the skin, when it is of the
+  // kind and not skinned yet; true when it did.
+  bool (*skinOne)(int owner, HWND control);
   // Gives the kind's windows of `skin` the registry index `owner` (after a
   // window before it left the registry). May be null (another row does it).
   void (*renumber)(SkinRecord& skin, int owner);
@@ -208,8 +211,14 @@ int controlKindCount();
 
 // Applies every kind to the direct children of `parent`.
 void applyControlKinds(int owner, HWND parent);
+// Hands one window to every kind in the table's order, as applying would;
+// true when a kind took it.
+bool skinControlOfKind(int owner, HWND control);
 // Renumbers every kind's windows of the registry's records.
 void renumberControlKinds();
+// The control a parent message (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM,
+// WM_CTLCOLOR*) comes from; null for others.
+HWND senderOf(UINT message, WPARAM wParam, LPARAM lParam);
 // Hands a parent message to the kind whose classes include the sender's.
 bool relayToControlKinds(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // Releases what the engine handed to `control` (WM_DESTROY of its window).

@@ -132,8 +132,13 @@ struct ContainerRecord {
   int relayout = 0;
   int width = 0;
   int height = 0;
-  int kind = 0;
+  int kind = 0;               // kToolbarContainer or kPageContainer
+  int ownBackground = -1;     // a page: 1 when it draws its own background, 0 not, -1 not known yet
 };
+
+// Container kinds.
+constexpr int kToolbarContainer = 0;
+constexpr int kPageContainer = 1;
 
 // One skinned top-level window. Flags are 0 or 1; a fresh record is all zero.
 // The record owns its arrays, the objects named in it and its memory images;

@@ -1,11 +1,13 @@
 // Layered windows.
 #include "skin/core/layered.h"
 
+#include "skin/core/host_changes.h"
+
 namespace skin {
 
 void ensureLayered(HWND window) {
-  LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
-  if (!(exStyle & WS_EX_LAYERED)) SetWindowLongPtrA(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  // Noted, so that taking the skin off makes the window plain again.
+  changeStyleBits(window, GWL_EXSTYLE, 0, WS_EX_LAYERED);
 }
 
 void applyLayeredAlpha(HWND window, int alpha, std::optional<COLORREF> colourKey) {

@@ -265,6 +265,11 @@ RECT clientRectInTopLevel(HWND window) {
   return r;
 }
 
+bool hasClass(HWND window, const char* name) {
+  char buffer[64] = {};
+  return window && name && GetClassNameA(window, buffer, sizeof(buffer)) > 0 && lstrcmpiA(buffer, name) == 0;
+}
+
 std::string className(HWND window) {
   char buffer[256] = {};
   int length = GetClassNameA(window, buffer, 255);

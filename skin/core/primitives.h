@@ -63,6 +63,9 @@ RECT clientRectInTopLevel(HWND window);
 RECT clientAreaWithScrollBars(HWND window);
 
 std::string className(HWND window);
+// The window's class is `name` (compared as the system compares class names,
+// without regard to case).
+bool hasClass(HWND window, const char* name);
 // Extended style has WS_EX_TRANSPARENT.
 bool isClickThrough(HWND window);
 // Excludes every visible, non-click-through child of `window` (at its

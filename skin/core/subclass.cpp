@@ -1,11 +1,15 @@
 // Subclassing in the window's own character set.
 #include "skin/core/subclass.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
+
+// Sets the window's procedure in the set the engine subclassed it in.
+static void setProcedure(HWND window, WNDPROC proc);
 
 namespace {
 
@@ -16,6 +20,22 @@ std::unordered_set<HWND>& wideWindows() {
   static std::unordered_set<HWND> windows;
   return windows;
 }
+
+// Windows whose engine procedure is retired, with the procedure it passes on to.
+std::unordered_map<HWND, WNDPROC>& retired() {
+  static std::unordered_map<HWND, WNDPROC> windows;
+  return windows;
+}
+
+// The procedure the engine last installed on each window it subclasses (its
+// own, not the one it put back).
+std::unordered_map<HWND, WNDPROC>& installed() {
+  static std::unordered_map<HWND, WNDPROC> windows;
+  return windows;
+}
+
+// A retired procedure taken back into service by the next install on its window.
+HWND revived = nullptr;
 
 std::size_t pruneAt = 64;
 
@@ -39,11 +59,31 @@ bool subclassedWide(HWND window) {
 }
 
 WNDPROC procedureToReplace(HWND window) {
+  auto found = retired().empty() ? retired().end() : retired().find(window);
+  if (found != retired().end()) {
+    // The engine's procedure is still in the chain under the host's: it
+    // serves again, passing on to what it passed on to before.
+    WNDPROC previous = found->second;
+    retired().erase(found);
+    revived = window;
+    return previous;
+  }
   remember(window, IsWindowUnicode(window) != FALSE);
   return currentProcedure(window);
 }
 
 void installProcedure(HWND window, WNDPROC proc) {
+  if (revived == window && window) {
+    revived = nullptr;
+    return;
+  }
+  setProcedure(window, proc);
+  installed()[window] = proc;
+  if (installed().size() >= 2 * pruneAt)
+    for (auto it = installed().begin(); it != installed().end();) it = IsWindow(it->first) ? std::next(it) : installed().erase(it);
+}
+
+static void setProcedure(HWND window, WNDPROC proc) {
   const LONG_PTR value = reinterpret_cast<LONG_PTR>(proc);
   if (subclassedWide(window))
     SetWindowLongPtrW(window, GWLP_WNDPROC, value);
@@ -52,7 +92,35 @@ void installProcedure(HWND window, WNDPROC proc) {
 }
 
 void restoreProcedure(HWND window, WNDPROC previous) {
-  if (previous) installProcedure(window, previous);
+  if (!previous) return;
+  setProcedure(window, previous);
+  installed().erase(window);
+}
+
+WNDPROC engineProcedureOf(HWND window) {
+  auto found = installed().find(window);
+  return found != installed().end() ? found->second : nullptr;
+}
+
+void takeProcedureOff(HWND window, WNDPROC engine, WNDPROC previous) {
+  if (!window || !IsWindow(window) || !engine) return;
+  if (currentProcedure(window) == engine) {
+    restoreProcedure(window, previous);
+    return;
+  }
+  retired()[window] = previous;
+  if (retired().size() % 64 == 0)
+    for (auto it = retired().begin(); it != retired().end();) it = IsWindow(it->first) ? std::next(it) : retired().erase(it);
+}
+
+bool passedOnWhenRetired(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (retired().empty()) return false;
+  auto found = retired().find(window);
+  if (found == retired().end()) return false;
+  WNDPROC previous = found->second;
+  if (message == WM_NCDESTROY) retired().erase(found);
+  result = callProcedure(previous, window, message, wParam, lParam);
+  return true;
 }
 
 WNDPROC currentProcedure(HWND window) {
@@ -87,6 +155,8 @@ std::wstring windowTextW(HWND window) {
 }
 
 namespace detail {
+int retiredProcedureCount() { return static_cast<int>(retired().size()); }
+
 int wideSubclassCount() { return static_cast<int>(wideWindows().size()); }
 }  // namespace detail
 

@@ -29,6 +29,20 @@ WNDPROC procedureToReplace(HWND window);
 void installProcedure(HWND window, WNDPROC proc);
 // Puts back the procedure that procedureToReplace returned.
 void restoreProcedure(HWND window, WNDPROC previous);
+
+// Takes the engine's procedure `engine` off `window`: `previous` goes back
+// when the engine's is still the window's procedure. When the host has
+// subclassed over it, that chain cannot be cut in the middle: the engine's
+// procedure stays and from now on passes every message straight on to
+// `previous` (retired). Skinning the window again then takes the retired
+// procedure back into service instead of installing another.
+void takeProcedureOff(HWND window, WNDPROC engine, WNDPROC previous);
+// The procedure the engine last installed on `window` (null when it put the
+// window's own back, or never subclassed it).
+WNDPROC engineProcedureOf(HWND window);
+// Called first by every engine procedure: true, with the answer of
+// `previous`, when the engine's procedure on `window` is retired.
+bool passedOnWhenRetired(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // The window's current procedure, in the set the engine subclassed it in.
 WNDPROC currentProcedure(HWND window);
 // True when the engine's procedure on `window` was installed in UTF-16, so
@@ -49,6 +63,8 @@ std::wstring messageText(HWND window, LPARAM text);
 std::wstring windowTextW(HWND window);
 
 namespace detail {
+// Windows whose engine procedure is retired.
+int retiredProcedureCount();
 // Windows remembered as subclassed in UTF-16 (kept small by pruning windows
 // that are gone).
 int wideSubclassCount();

@@ -13,6 +13,8 @@
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
+#include "skin/core/host_changes.h"
+#include "skin/core/later_windows.h"
 #include "skin/core/layered.h"
 #include "skin/core/look_cache.h"
 #include "skin/core/move_resize.h"
@@ -279,11 +281,23 @@ void renumberRegistry() {
 void teardownSkinnedWindow(HWND window) {
   int index = skinRegistry.find(window);
   if (index) {
-    SkinRecord& record = skinRegistry[index];
     // The previous procedure goes back first: removing the last subclassing
     // tooltip tool makes comctl32 put back the procedure it found, which would
     // otherwise be overwritten with its own, by then dead, subclass procedure.
     restoreProcedure(window, reinterpret_cast<WNDPROC>(readProp(window, prop::kPreviousProc)));
+    releaseSkinnedWindow(window, index);
+  } else {
+    renumberRegistry();
+  }
+  stopWatchingWhenUnused();
+  // The window's children are gone by now: their kept properties go too.
+  forgetDeadWindowProps();
+  forgetDeadHostChanges();
+}
+
+void releaseSkinnedWindow(HWND window, int index) {
+  {
+    SkinRecord& record = skinRegistry[index];
     if (record.tooltips) {
       int tools = static_cast<int>(SendMessageA(record.tooltips, TTM_GETTOOLCOUNT, 0, 0));
       for (int id = 1; id <= tools; ++id) {
@@ -302,11 +316,10 @@ void teardownSkinnedWindow(HWND window) {
     skinRegistry.removeAt(index);  // the record's memory images go with it
   }
   renumberRegistry();
-  // The window's children are gone by now: their kept properties go too.
-  forgetDeadWindowProps();
 }
 
 LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   int index = 0;
   SkinRecord* found = recordOf(window, index);
   if (!found) return passOn(window, message, wParam, lParam, false);
@@ -391,6 +404,7 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
     case WM_NOTIFY: {
       // The kind of the sending control answers, or lets the message go on.
+      noticeSender(window, message, wParam, lParam);
       LRESULT result = 0;
       if (relayToControlKinds(message, wParam, lParam, result)) return result;
       break;
@@ -411,6 +425,7 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
       return passOn(window, message, wParam, lParam);
     }
     default:
+      if (handleNoticedSender(window, message, wParam, lParam)) return 0;
       break;
   }
   return passOn(window, message, wParam, lParam);

@@ -10,5 +10,8 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
 // Teardown on WM_NCDESTROY: restores the previous procedure, releases the
 // record's tooltips and images, removes the record and renumbers the rest.
 void teardownSkinnedWindow(HWND window);
+// Releases the record's tooltips, looks and images and removes record
+// `index` (the window's) from the registry, renumbering the rest.
+void releaseSkinnedWindow(HWND window, int index);
 
 }  // namespace skin

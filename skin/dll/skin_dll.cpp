@@ -165,4 +165,12 @@ void WINAPI SkinSetHoverTracking(BOOL value) {
   }
 }
 
+BOOL WINAPI SkinRemove(HWND window) {
+  try {
+    return started && skin::removeSkin(window) ? TRUE : FALSE;
+  } catch (...) {
+    return FALSE;
+  }
+}
+
 }  // extern "C"

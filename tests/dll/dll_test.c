@@ -19,12 +19,14 @@ typedef BOOL(WINAPI* SkinApplyWFn)(HWND, const SKIN_OPTIONSW*);
 typedef BOOL(WINAPI* SkinApplyAFn)(HWND, const SKIN_OPTIONSA*);
 typedef void(WINAPI* SkinSetControlOptionsFn)(BOOL, int, int);
 typedef void(WINAPI* SkinSetHoverTrackingFn)(BOOL);
+typedef BOOL(WINAPI* SkinRemoveFn)(HWND);
 
 static SkinStartFn skinStart;
 static SkinApplyWFn skinApplyW;
 static SkinApplyAFn skinApplyA;
 static SkinSetControlOptionsFn skinSetControlOptions;
 static SkinSetHoverTrackingFn skinSetHoverTracking;
+static SkinRemoveFn skinRemove;
 
 static int failures;
 
@@ -310,9 +312,11 @@ static void run(HMODULE dll) {
   skinApplyA = (SkinApplyAFn)(void (*)(void))GetProcAddress(dll, "SkinApplyA");
   skinSetControlOptions = (SkinSetControlOptionsFn)(void (*)(void))GetProcAddress(dll, "SkinSetControlOptions");
   skinSetHoverTracking = (SkinSetHoverTrackingFn)(void (*)(void))GetProcAddress(dll, "SkinSetHoverTracking");
-  CHECK(skinStart && skinApplyW && skinApplyA && skinSetControlOptions && skinSetHoverTracking,
+  skinRemove = (SkinRemoveFn)(void (*)(void))GetProcAddress(dll, "SkinRemove");
+  CHECK(skinStart && skinApplyW && skinApplyA && skinSetControlOptions && skinSetHoverTracking && skinRemove,
         "every function is exported by its plain name");
-  if (!(skinStart && skinApplyW && skinApplyA && skinSetControlOptions && skinSetHoverTracking)) return;
+  if (!(skinStart && skinApplyW && skinApplyA && skinSetControlOptions && skinSetHoverTracking && skinRemove))
+    return;
   CHECK(GetProcAddress(dll, "SkinStart@0") == NULL && GetProcAddress(dll, "_SkinStart@0") == NULL,
         "no decorated name is exported");
 
@@ -348,6 +352,12 @@ static void run(HMODULE dll) {
   CHECK(screenPixel(window, 350, 160) == kBody, "the body has the colour it was given");
   CHECK(skinApplyW(window, NULL) == FALSE, "a window is skinned once");
   checkSkinned(window, TRUE, "the Unicode window after a second SkinApplyW");
+  /* Off, and on again. */
+  CHECK(skinRemove(window) == TRUE, "SkinRemove takes the skin off");
+  checkPlain(window, "the Unicode window after SkinRemove");
+  CHECK(skinRemove(window) == FALSE, "SkinRemove on a window not skinned fails");
+  CHECK(skinApplyW(window, &wide) == TRUE, "a window whose skin was taken off is skinned again");
+  checkSkinned(window, TRUE, "the Unicode window skinned again");
   DestroyWindow(window);
   settle();
 

@@ -1,0 +1,72 @@
+// Notes of what the engine changed on host windows, and giving it back.
+#include "skin/core/host_changes.h"
+
+#include <unordered_map>
+
+namespace skin {
+
+namespace {
+
+struct Notes {
+  LONG_PTR styleMask = 0;    // style bits the engine touched
+  LONG_PTR style = 0;        // their values before
+  LONG_PTR exStyleMask = 0;
+  LONG_PTR exStyle = 0;
+  UINT colourMessage = 0;    // LVM_SETTEXTBKCOLOR or TVM_SETBKCOLOR; 0 none
+  LRESULT colour = 0;
+};
+
+std::unordered_map<HWND, Notes>& notes() {
+  static std::unordered_map<HWND, Notes> all;
+  return all;
+}
+
+}  // namespace
+
+void changeStyleBits(HWND window, int which, LONG_PTR clear, LONG_PTR set) {
+  if (!window) return;
+  const LONG_PTR now = GetWindowLongPtrA(window, which);
+  Notes& note = notes()[window];
+  LONG_PTR& mask = which == GWL_STYLE ? note.styleMask : note.exStyleMask;
+  LONG_PTR& before = which == GWL_STYLE ? note.style : note.exStyle;
+  const LONG_PTR fresh = (clear | set) & ~mask;  // bits not noted yet keep their first value
+  before = (before & ~fresh) | (now & fresh);
+  mask |= fresh;
+  const LONG_PTR next = (now & ~clear) | set;
+  if (next != now) SetWindowLongPtrA(window, which, next);
+}
+
+void noteListColour(HWND window, UINT setMessage, LRESULT previous) {
+  if (!window) return;
+  Notes& note = notes()[window];
+  if (note.colourMessage) return;  // the first colour is the host's
+  note.colourMessage = setMessage;
+  note.colour = previous;
+}
+
+void giveBackHostChanges(HWND window) {
+  auto it = notes().find(window);
+  if (it == notes().end()) return;
+  const Notes note = it->second;
+  notes().erase(it);
+  if (!IsWindow(window)) return;
+  if (note.styleMask) {
+    const LONG_PTR now = GetWindowLongPtrA(window, GWL_STYLE);
+    const LONG_PTR back = (now & ~note.styleMask) | (note.style & note.styleMask);
+    if (back != now) SetWindowLongPtrA(window, GWL_STYLE, back);
+  }
+  if (note.exStyleMask) {
+    const LONG_PTR now = GetWindowLongPtrA(window, GWL_EXSTYLE);
+    const LONG_PTR back = (now & ~note.exStyleMask) | (note.exStyle & note.exStyleMask);
+    if (back != now) SetWindowLongPtrA(window, GWL_EXSTYLE, back);
+  }
+  if (note.colourMessage) SendMessageA(window, note.colourMessage, 0, note.colour);
+}
+
+void forgetDeadHostChanges() {
+  for (auto it = notes().begin(); it != notes().end();) it = IsWindow(it->first) ? std::next(it) : notes().erase(it);
+}
+
+int notedHostWindowCount() { return static_cast<int>(notes().size()); }
+
+}  // namespace skin
