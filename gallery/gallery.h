@@ -16,6 +16,10 @@ struct Settings {
 // CW_USEDEFAULT: centred on the screen. Null when it cannot be created.
 HWND createGallery(const Settings& settings, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int show = SW_SHOWNORMAL);
 
+// Takes the skin off the gallery window, or puts it on again (as the
+// everyday page's switch does).
+void setSkinned(HWND window, bool on);
+
 // Whether closing the gallery ends the message loop (on by default).
 void setQuitOnClose(bool quit);
 

@@ -134,6 +134,8 @@ void onCommand(HWND window, int id, int code) {
   } else if (id >= kFirstPageButton && id < kFirstPageButton + kPageCount && id - kFirstPageButton != settings.page) {
     settings.page = id - kFirstPageButton;
     PostMessageA(window, kRecreate, 0, 0);  // not from inside the click
+  } else if (everydaySkinSwitch(id)) {
+    setSkinned(window, IsDlgButtonChecked(window, id) == BST_CHECKED);
   } else if (id == kSeeThroughCheck) {
     settings.seeThrough = !settings.seeThrough;
     PostMessageA(window, kRecreate, 0, 0);
@@ -148,6 +150,9 @@ LRESULT CALLBACK galleryProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
       onCommand(window, LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_NOTIFY:
+      if (lParam && onEverydayNotify(window, *reinterpret_cast<const NMHDR*>(lParam))) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
     case kRecreate:
       recreate(window);
       return 0;
@@ -166,6 +171,7 @@ const Page kPages[] = {
     {"\xc1\xd0\xb1\xed\xd3\xeb\xca\xd3\xcd\xbc", createListPage},             // "列表与视图"
     {"\xbb\xac\xbf\xe9\xd3\xeb\xbd\xf8\xb6\xc8", createBarPage},              // "滑块与进度"
     {"\xb9\xa4\xbe\xdf\xc0\xb8", createToolbarPage},                              // "工具栏"
+    {"\xc8\xd5\xb3\xa3\xb4\xb0\xbf\xda", createEverydayPage},                    // "日常窗口"
 };
 const int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
 
@@ -222,5 +228,13 @@ HWND createGallery(const Settings& wanted, int x, int y, int show) {
 }
 
 void setQuitOnClose(bool quit) { quitOnClose = quit; }
+
+void setSkinned(HWND window, bool on) {
+  if (on)
+    skinGallery(window);
+  else
+    skin::removeSkin(window);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
 
 }  // namespace gallery

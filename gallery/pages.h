@@ -34,6 +34,15 @@ void createUpDownGroup(HWND parent, const RECT& area);
 // box and an edit on it; a second toolbar in list layout.
 void createToolbarPage(HWND parent, const RECT& area);
 
+// What ordinary programs are made of: a group box, a label, a link, a tab
+// control with child-dialog pages (the second built when first chosen), a
+// status bar, and the switch that takes the skin off and puts it on again.
+void createEverydayPage(HWND parent, const RECT& area);
+// The tab control's page change; true when it was that.
+bool onEverydayNotify(HWND window, const NMHDR& header);
+// Whether `id` is the skin switch of that page.
+bool everydaySkinSwitch(int id);
+
 struct Page {
   const char* title;  // the page button's caption
   void (*create)(HWND parent, const RECT& area);
