@@ -104,6 +104,7 @@ LRESULT CALLBACK creationHookProc(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void watchLaterWindows() {
+  watchMovedOutControls();
   if (creationHook) return;
   creationHook = SetWindowsHookExA(WH_CBT, &creationHookProc, nullptr, GetCurrentThreadId());
 }

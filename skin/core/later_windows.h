@@ -20,6 +20,9 @@ namespace skin {
 
 // Installs the thread's hook when it is not yet in place.
 void watchLaterWindows();
+// Lets engine procedures give back a control moved out of its skinned window
+// with SetParent (remove.cpp).
+void watchMovedOutControls();
 // Removes it when no skinned window is left.
 void stopWatchingWhenUnused();
 

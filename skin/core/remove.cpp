@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "skin/controls/container.h"
@@ -78,7 +79,62 @@ void destroyOwnWindows(const std::vector<HWND>& windows) {
   for (HWND window : own) DestroyWindow(window);
 }
 
+// The record of `control` in whichever array of `record` holds it is left
+// without its window; the simulated scroll bars made for it go.
+void forgetControlRecord(SkinRecord& record, HWND control) {
+  auto forget = [control](auto& records) {
+    for (auto& one : records)
+      if (one.hwnd == control) one.hwnd = nullptr;
+  };
+  for (EditRecord& edit : record.edits) {
+    if (edit.hwnd != control) continue;
+    for (HWND bar : {edit.vScrollOverlay, edit.hScrollOverlay})
+      if (bar) DestroyWindow(bar);
+    edit.vScrollOverlay = edit.hScrollOverlay = nullptr;
+  }
+  for (ListRecord& list : record.listRecords) {
+    if (list.hwnd != control) continue;
+    for (HWND bar : {list.vScrollOverlay, list.hScrollOverlay})
+      if (bar) DestroyWindow(bar);
+    list.vScrollOverlay = list.hScrollOverlay = nullptr;
+  }
+  forget(record.buttons);
+  forget(record.edits);
+  forget(record.listRecords);
+  forget(record.trackbarRecords);
+  forget(record.progressRecords);
+  forget(record.combos);
+  forget(record.upDownRecords);
+  forget(record.headerRecords);
+  forget(record.toolbarRecords);
+  forget(record.containerRecords);
+}
+
+// A skinned control (with whatever it holds) that was moved out of its
+// skinned window is given back as never skinned.
+WNDPROC releaseIfMovedOut(HWND control) {
+  const int owner = std::max(propInt(control, prop::kOwnerIndex), propInt(control, prop::kToolbarOwner));
+  SkinRecord* record = skinRegistry.at(owner);
+  if (!record || record->hwnd == control || IsChild(record->hwnd, control)) return nullptr;
+  // A dropped combo list belongs to the desktop while it shows.
+  if (hasClass(control, "ComboLBox")) return nullptr;
+  HANDLE below = readProp(control, prop::kToolbarProc);
+  if (!below) below = readProp(control, prop::kPreviousProc);
+  if (!below) return nullptr;
+  std::vector<HWND> windows{control};
+  EnumChildWindows(control, collectDescendant, reinterpret_cast<LPARAM>(&windows));
+  for (HWND window : windows) {
+    if (!readProp(window, prop::kPreviousProc) && !readProp(window, prop::kToolbarProc)) continue;
+    takeControlOff(window, *record);
+    forgetControlRecord(*record, window);
+  }
+  InvalidateRect(control, nullptr, TRUE);
+  return reinterpret_cast<WNDPROC>(below);
+}
+
 }  // namespace
+
+void watchMovedOutControls() { setMovedOutCheck(&releaseIfMovedOut); }
 
 bool removeSkin(HWND window) {
   const int index = registryIndexOf(window);

@@ -113,7 +113,19 @@ void takeProcedureOff(HWND window, WNDPROC engine, WNDPROC previous) {
     for (auto it = retired().begin(); it != retired().end();) it = IsWindow(it->first) ? std::next(it) : retired().erase(it);
 }
 
+namespace {
+MovedOutCheck movedOutCheck = nullptr;
+}  // namespace
+
+void setMovedOutCheck(MovedOutCheck check) { movedOutCheck = check; }
+
 bool passedOnWhenRetired(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_WINDOWPOSCHANGED && movedOutCheck) {
+    if (WNDPROC below = movedOutCheck(window)) {
+      result = callProcedure(below, window, message, wParam, lParam);
+      return true;
+    }
+  }
   if (retired().empty()) return false;
   auto found = retired().find(window);
   if (found == retired().end()) return false;

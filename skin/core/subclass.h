@@ -42,7 +42,15 @@ void takeProcedureOff(HWND window, WNDPROC engine, WNDPROC previous);
 WNDPROC engineProcedureOf(HWND window);
 // Called first by every engine procedure: true, with the answer of
 // `previous`, when the engine's procedure on `window` is retired.
+// Also true, with the answer of the procedure below, when the window has just
+// been released by the check set with setMovedOutCheck.
 bool passedOnWhenRetired(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// Asked on each WM_WINDOWPOSCHANGED that reaches an engine procedure (a
+// window moved to another parent hears one): returns the procedure below the
+// engine's when it released the window, else null.
+using MovedOutCheck = WNDPROC (*)(HWND window);
+void setMovedOutCheck(MovedOutCheck check);
 // The window's current procedure, in the set the engine subclassed it in.
 WNDPROC currentProcedure(HWND window);
 // True when the engine's procedure on `window` was installed in UTF-16, so

@@ -372,6 +372,30 @@ TEST(LaterWindows, ControlsMadeLaterWorkForTheHostAsWithoutTheSkin) {
   }
 }
 
+TEST(LaterWindows, AControlMovedOutIsGivenBackAndMovedInAgainIsSkinned) {
+  HWND plainParent = CreateWindowEx(0, TEXT("Static"), TEXT(""), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    GetModuleHandle(nullptr), nullptr);
+  HWND reference = child(plainParent, TEXT("Button"), TEXT("x"), BS_AUTOCHECKBOX, 0, 0, 50, 20, 1);
+  HWND window = makeWindow({});
+  HWND check = control(window, kLateCheck);
+  ASSERT_TRUE(engineProcedure(check));
+  SetParent(check, plainParent);
+  settle();
+  EXPECT_FALSE(engineProcedure(check));
+  EXPECT_EQ(procedureOf(check), procedureOf(reference)) << "the button's own procedure again";
+  EXPECT_EQ(GetProp(check, TEXT("Hw_FuID")), nullptr);
+  // Still a working check box for the host.
+  SendMessage(check, BM_CLICK, 0, 0);
+  EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // Back in: skinned when it first asks the window for its colours.
+  SetParent(check, window);
+  ShowWindow(check, SW_SHOW);
+  RedrawWindow(check, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_TRUE(testsupport::waitFor([&] { return engineProcedure(check); }));
+  destroy(window);
+  DestroyWindow(plainParent);
+}
+
 // --- Pages show the window's background, lined up with it.
 
 // The window's pixels in the panel's client area, taken with the panel hidden
