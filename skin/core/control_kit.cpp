@@ -8,6 +8,7 @@
 
 #include "skin/controls/check_box.h"
 #include "skin/controls/edit.h"
+#include "skin/controls/group_box.h"
 #include "skin/controls/header.h"
 #include "skin/controls/list.h"
 #include "skin/controls/progress.h"
@@ -165,6 +166,7 @@ const ControlKind kKinds[] = {
     {"up-down controls", ApplyUpDownSkin, renumberUpDowns, nullptr, nullptr, nullptr},
     {"headers", ApplyHeaderSkin, renumberHeaders, nullptr, nullptr, nullptr},
     {"toolbars", ApplyToolbarSkin, renumberToolbars, kToolbarClasses, nullptr, releaseToolbarHandles},
+    {"group boxes", applyGroupBoxes, renumberGroupBoxes, nullptr, nullptr, nullptr},
     {"see-through children", applyTransparentChildren, renumberTransparentChildren, nullptr,
      seeThroughParentRelay, nullptr},
 };

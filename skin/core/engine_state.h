@@ -12,6 +12,7 @@
 
 #include "skin/controls/edit.h"
 #include "skin/controls/combo.h"
+#include "skin/controls/group_box.h"
 #include "skin/controls/header.h"
 #include "skin/controls/list.h"
 #include "skin/controls/progress.h"
@@ -196,6 +197,7 @@ struct SkinRecord {
   RecordArray<UpDownRecord> upDownRecords;
   RecordArray<HeaderRecord> headerRecords;
   RecordArray<ToolbarRecord> toolbarRecords;
+  RecordArray<GroupBoxRecord> groupBoxRecords;
   int needsFullRepaint = 0;
   MemoryImage frameCanvas;
   unsigned frameGeneration = 0;  // counts the changes to frameCanvas; a control's cached look depends on it
@@ -254,6 +256,8 @@ extern int transparentControls;
 extern COLORREF accentColour;
 extern int trackbarBackground;
 extern int hoverTracking;
+// 1: only statics with WS_EX_TRANSPARENT are see-through (label.h).
+extern int onlyMarkedLabelsSeeThrough;
 extern ButtonActionRoutine buttonActionRoutine;
 extern int frameInset;
 extern int defaultPictureMode;
