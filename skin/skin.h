@@ -125,8 +125,11 @@ void startEngine();
 void applySkin(HWND window, const SkinOptions& options = {});
 
 // Engine-wide control options; they apply to controls skinned afterwards.
+// onlyMarkedLabelsSeeThrough (default false): true keeps the earlier rule that
+// only static controls with WS_EX_TRANSPARENT show the window's background.
 void setControlOptions(bool skinChildControls, std::optional<int> controlAlpha = std::nullopt,
-                       std::optional<bool> trackbarPanel = std::nullopt);
+                       std::optional<bool> trackbarPanel = std::nullopt,
+                       std::optional<bool> onlyMarkedLabelsSeeThrough = std::nullopt);
 
 // Lets lists track hover with TrackMouseEvent.
 void setHoverTracking(bool value);

@@ -420,15 +420,29 @@ void applyTransparentChildren(int windowIndex, HWND parent) {
     if (!isClickThrough(child)) continue;
     std::string name = className(child);
     if (name == "RichEdit20A" || name == "Edit") continue;
-    // A control another routine skinned already keeps its record index.
-    if (readProp(child, prop::kPreviousProc)) continue;
-    setPropInt(child, prop::kRecordIndex, 0);
-    setPropInt(child, prop::kOwnerIndex, windowIndex);
-    setPropInt(child, prop::kTextColour, 0);
-    setPropInt(child, prop::kDisabledTextColour, kDisabledText);
-    writeProp(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
-    installProcedure(child, transparentProc);
+    skinSeeThroughChild(windowIndex, child);
   }
+}
+
+bool skinSeeThroughChild(int windowIndex, HWND child) {
+  // A control another routine skinned already keeps its record index.
+  if (!skinChildControls || !child || readProp(child, prop::kPreviousProc)) return false;
+  setPropInt(child, prop::kRecordIndex, 0);
+  setPropInt(child, prop::kOwnerIndex, windowIndex);
+  setPropInt(child, prop::kTextColour, 0);
+  setPropInt(child, prop::kDisabledTextColour, kDisabledText);
+  writeProp(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
+  installProcedure(child, transparentProc);
+  return true;
+}
+
+bool skinClearChild(int windowIndex, HWND child) {
+  if (!skinSeeThroughChild(windowIndex, child)) return false;
+  // Untinted: the colour answer's background is the window's own (unless the
+  // host gave the control a colour of its own).
+  if (!readProp(child, prop::kBackColour) && !readProp(child, prop::kBackAlpha))
+    setPropInt(child, prop::kBackColour, 0x00FFFFFF);
+  return true;
 }
 
 LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,6 +10,8 @@
 #include "skin/controls/edit.h"
 #include "skin/controls/group_box.h"
 #include "skin/controls/header.h"
+#include "skin/controls/label.h"
+#include "skin/controls/link.h"
 #include "skin/controls/list.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/push_button.h"
@@ -167,6 +169,8 @@ const ControlKind kKinds[] = {
     {"headers", ApplyHeaderSkin, renumberHeaders, nullptr, nullptr, nullptr},
     {"toolbars", ApplyToolbarSkin, renumberToolbars, kToolbarClasses, nullptr, releaseToolbarHandles},
     {"group boxes", applyGroupBoxes, renumberGroupBoxes, nullptr, nullptr, nullptr},
+    {"labels", applyLabels, nullptr, nullptr, nullptr, nullptr},
+    {"links", applyLinks, nullptr, nullptr, nullptr, nullptr},
     {"see-through children", applyTransparentChildren, renumberTransparentChildren, nullptr,
      seeThroughParentRelay, nullptr},
 };
