@@ -15,6 +15,7 @@
 #include "skin/controls/list.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/push_button.h"
+#include "skin/controls/status_bar.h"
 #include "skin/controls/toolbar.h"
 #include "skin/controls/trackbar.h"
 #include "skin/controls/up_down.h"
@@ -169,6 +170,7 @@ const ControlKind kKinds[] = {
     {"headers", ApplyHeaderSkin, renumberHeaders, nullptr, nullptr, nullptr},
     {"toolbars", ApplyToolbarSkin, renumberToolbars, kToolbarClasses, nullptr, releaseToolbarHandles},
     {"group boxes", applyGroupBoxes, renumberGroupBoxes, nullptr, nullptr, nullptr},
+    {"status bars", applyStatusBars, renumberStatusBars, nullptr, nullptr, nullptr},
     {"labels", applyLabels, nullptr, nullptr, nullptr, nullptr},
     {"links", applyLinks, nullptr, nullptr, nullptr, nullptr},
     {"see-through children", applyTransparentChildren, renumberTransparentChildren, nullptr,

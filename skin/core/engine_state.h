@@ -17,6 +17,7 @@
 #include "skin/controls/list.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/push_button.h"
+#include "skin/controls/status_bar.h"
 #include "skin/controls/toolbar.h"
 #include "skin/controls/trackbar.h"
 #include "skin/controls/up_down.h"
@@ -198,6 +199,7 @@ struct SkinRecord {
   RecordArray<HeaderRecord> headerRecords;
   RecordArray<ToolbarRecord> toolbarRecords;
   RecordArray<GroupBoxRecord> groupBoxRecords;
+  RecordArray<StatusBarRecord> statusBarRecords;
   int needsFullRepaint = 0;
   MemoryImage frameCanvas;
   unsigned frameGeneration = 0;  // counts the changes to frameCanvas; a control's cached look depends on it
