@@ -23,6 +23,14 @@ void excludeSiblings(HWND control, HDC dc, const RECT& origin) {
     ExcludeClipRect(dc, overlap.left - origin.left, overlap.top - origin.top, overlap.right - origin.left,
                     overlap.bottom - origin.top);
   }
+  // And its own children (a tab control's scroll arrows).
+  for (HWND child = FindWindowExA(control, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(control, child, nullptr, nullptr)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r = {};
+    GetWindowRect(child, &r);
+    ExcludeClipRect(dc, r.left - origin.left, r.top - origin.top, r.right - origin.left, r.bottom - origin.top);
+  }
 }
 
 }  // namespace

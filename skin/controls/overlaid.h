@@ -12,7 +12,7 @@ class SeeThroughImage;
 
 // Shows a finished image of the control's window rectangle (Area::Window) on
 // the control and copies it into its window's back buffer, in both places
-// without the visible siblings that overlap the control.
+// without the visible siblings that overlap the control and its own children.
 void showUnderSiblings(SeeThroughImage& image, HWND control);
 
 }  // namespace skin

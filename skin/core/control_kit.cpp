@@ -16,6 +16,7 @@
 #include "skin/controls/progress.h"
 #include "skin/controls/push_button.h"
 #include "skin/controls/status_bar.h"
+#include "skin/controls/tab.h"
 #include "skin/controls/toolbar.h"
 #include "skin/controls/trackbar.h"
 #include "skin/controls/up_down.h"
@@ -170,6 +171,7 @@ const ControlKind kKinds[] = {
     {"headers", ApplyHeaderSkin, renumberHeaders, nullptr, nullptr, nullptr},
     {"toolbars", ApplyToolbarSkin, renumberToolbars, kToolbarClasses, nullptr, releaseToolbarHandles},
     {"group boxes", applyGroupBoxes, renumberGroupBoxes, nullptr, nullptr, nullptr},
+    {"tab controls", applyTabs, renumberTabs, nullptr, nullptr, nullptr},
     {"status bars", applyStatusBars, renumberStatusBars, nullptr, nullptr, nullptr},
     {"labels", applyLabels, nullptr, nullptr, nullptr, nullptr},
     {"links", applyLinks, nullptr, nullptr, nullptr, nullptr},
