@@ -4,6 +4,7 @@
 #include <string>
 
 #include "skin/controls/host_text.h"
+#include "skin/controls/kind_paint.h"
 #include "skin/controls/overlaid.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
@@ -135,13 +136,10 @@ bool redrawsItself(UINT message) {
 LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(window, &ps);
-      paint(window);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      // A paint into a given device context (a print) stays the control's.
+      if (wParam) break;
+      return answerPaint(paint, window);
     case WM_ERASEBKGND:
       return 1;
     case WM_MOVE:
@@ -149,7 +147,7 @@ LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       break;
   }
   LRESULT result = passOnToPrevious(window, message, wParam, lParam);
-  if (redrawsItself(message) && isGroupBox(window)) paint(window);
+  if (redrawsItself(message) && isGroupBox(window)) paintGuarded(paint, window);
   return result;
 }
 

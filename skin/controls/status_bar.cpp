@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skin/controls/host_text.h"
+#include "skin/controls/kind_paint.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
@@ -199,15 +200,10 @@ void paint(HWND control) {
 LRESULT CALLBACK statusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
-    case WM_PAINT: {
+    case WM_PAINT:
       // A paint with a device context given (WM_PRINTCLIENT style) stays the control's.
       if (wParam) break;
-      PAINTSTRUCT ps;
-      BeginPaint(window, &ps);
-      paint(window);
-      EndPaint(window, &ps);
-      return 0;
-    }
+      return answerPaint(paint, window);
     case WM_ERASEBKGND:
       return 1;
     case WM_MOVE:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skin/controls/host_text.h"
+#include "skin/controls/kind_paint.h"
 #include "skin/controls/image_list_look.h"
 #include "skin/controls/overlaid.h"
 #include "skin/core/control_kit.h"
@@ -387,15 +388,10 @@ void onMouseMove(HWND control, LPARAM point) {
 LRESULT CALLBACK tabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
-    case WM_PAINT: {
+    case WM_PAINT:
       // A paint into a given device context (a print) stays the control's.
       if (wParam) break;
-      PAINTSTRUCT ps;
-      BeginPaint(window, &ps);
-      paint(window);
-      EndPaint(window, &ps);
-      return 0;
-    }
+      return answerPaint(paint, window);
     case WM_ERASEBKGND:
       return 1;
     case WM_MOUSEMOVE:
