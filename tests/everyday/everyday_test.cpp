@@ -35,9 +35,17 @@ struct Controls {
   HWND etched = nullptr;
 };
 
+// The tab control's look: its style bits and how many tabs it has.
+struct TabLayout {
+  const char* name = "top";
+  DWORD style = 0;
+  int count = 3;
+};
+
 struct CreateParams {
   bool skinned = false;
   Controls* controls = nullptr;
+  TabLayout tabs;
 };
 
 HWND child(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
@@ -45,17 +53,30 @@ HWND child(HWND parent, const char* cls, const char* text, DWORD style, int x, i
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
-void makeControls(HWND window, Controls& c) {
+// A small image list of the tabs' icons (kept for the process).
+HIMAGELIST tabIcons() {
+  static HIMAGELIST icons = [] {
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    HICON icon = static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(32516), IMAGE_ICON, 16, 16, LR_SHARED));
+    ImageList_AddIcon(list, icon);
+    return list;
+  }();
+  return icons;
+}
+
+void makeControls(HWND window, Controls& c, const TabLayout& layout) {
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   c.groupBox = child(window, "BUTTON", "Options", BS_GROUPBOX, 20, 50, 240, 150, 100);
   c.radio = child(window, "BUTTON", "First choice", BS_AUTORADIOBUTTON | WS_GROUP, 36, 80, 140, 22, 101);
   child(window, "BUTTON", "Second choice", BS_AUTORADIOBUTTON, 36, 108, 140, 22, 102);
-  c.tab = child(window, WC_TABCONTROLA, "", WS_TABSTOP | WS_CLIPSIBLINGS, 290, 50, 320, 200, 200);
-  const char* names[] = {"General", "Details", "More"};
-  for (int i = 0; i < 3; ++i) {
+  c.tab = child(window, WC_TABCONTROLA, "", WS_TABSTOP | WS_CLIPSIBLINGS | layout.style, 290, 50, 320, 200, 200);
+  SendMessageA(c.tab, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabIcons()));
+  const char* names[] = {"General", "Details", "More", "Colours", "Sounds", "Keyboard", "Mouse", "Network"};
+  for (int i = 0; i < layout.count; ++i) {
     TCITEMA item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<char*>(names[i]);
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = const_cast<char*>(names[i % 8]);
+    item.iImage = i == 1 ? 0 : -1;
     SendMessageA(c.tab, TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
   }
   c.status = child(window, STATUSCLASSNAMEA, "Ready", SBARS_SIZEGRIP, 0, 0, 0, 0, 300);
@@ -78,7 +99,7 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case WM_CREATE: {
       auto* params = static_cast<CreateParams*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-      makeControls(window, *params->controls);
+      makeControls(window, *params->controls, params->tabs);
       if (params->skinned) {
         skin::SkinOptions options;
         options.backgroundColour = kGreen;
@@ -124,9 +145,9 @@ void startOnce() {
 
 class Window {
  public:
-  explicit Window(bool skinned) {
+  explicit Window(bool skinned, TabLayout tabs = {}) {
     startOnce();
-    CreateParams params{skinned, &controls};
+    CreateParams params{skinned, &controls, tabs};
     window = CreateWindowExA(0, "EverydayHost", "everyday", WS_POPUP | (skinned ? 0 : WS_CAPTION), 40, 40, 640, 460,
                              nullptr, nullptr, GetModuleHandleA(nullptr), &params);
     ShowWindow(window, SW_SHOW);
@@ -307,6 +328,46 @@ TEST(Everyday, TabTellsItsHostWhatItToldItUnskinned) {
   for (const std::string& line : plain) changed = changed || line.rfind("tab " + std::to_string(static_cast<int>(TCN_SELCHANGE)), 0) == 0;
   EXPECT_TRUE(changed) << "the round changed no tab unskinned";
   EXPECT_EQ(plain, skinned);
+}
+
+// Every tab layout: the body shows the background and every tab draws its text.
+class TabLayouts : public testing::TestWithParam<TabLayout> {};
+
+TEST_P(TabLayouts, BodySeeThroughAndTabsDrawn) {
+  Window w(true, GetParam());
+  HWND tab = w.controls.tab;
+  EXPECT_NE(testsupport::procedureOf(tab), classProcedure(tab));
+  Snapshot shot(w.window);
+  POINT body = tabBody(tab);
+  EXPECT_TRUE(greenish(shot.client(tab, body.x, body.y))) << std::hex << shot.client(tab, body.x, body.y);
+  const int count = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    RECT item = {};
+    SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    bool drawn = false;
+    for (int y = item.top; y < item.bottom && !drawn; ++y)
+      for (int x = item.left; x < item.right && !drawn; ++x) drawn = dark(shot.client(tab, x, y));
+    EXPECT_TRUE(drawn) << "tab " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Everyday, TabLayouts,
+                         testing::Values(TabLayout{"top", 0, 3}, TabLayout{"bottom", TCS_BOTTOM, 3},
+                                         TabLayout{"left", TCS_VERTICAL | TCS_MULTILINE, 3},
+                                         TabLayout{"right", TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, 3},
+                                         TabLayout{"rows", TCS_MULTILINE, 8}, TabLayout{"buttons", TCS_BUTTONS, 3}),
+                         [](const testing::TestParamInfo<TabLayout>& info) { return std::string(info.param.name); });
+
+// With the earlier rule only statics with WS_EX_TRANSPARENT are taken.
+TEST(Everyday, OldLabelRuleLeavesUnmarkedStatics) {
+  startOnce();
+  skin::setControlOptions(true, 160, std::nullopt, true);
+  {
+    Window w(true);
+    EXPECT_EQ(testsupport::procedureOf(w.controls.labels[0]), classProcedure(w.controls.labels[0]));
+    EXPECT_NE(testsupport::procedureOf(w.controls.groupBox), classProcedure(w.controls.groupBox));
+  }
+  skin::setControlOptions(true, 160);
 }
 
 }  // namespace
