@@ -4,7 +4,7 @@
 #include <string>
 
 #include "skin/controls/host_text.h"
-#include "skin/controls/kind_paint.h"
+#include "skin/controls/drawn_kind.h"
 #include "skin/controls/overlaid.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
@@ -135,17 +135,8 @@ bool redrawsItself(UINT message) {
 
 LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HostLookScope looks(window, isPaintMessage(message));
-  switch (message) {
-    case WM_PAINT:
-      // A paint into a given device context (a print) stays the control's.
-      if (wParam) break;
-      return answerPaint(paint, window);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_MOVE:
-      InvalidateRect(window, nullptr, FALSE);
-      break;
-  }
+  LRESULT answer = 0;
+  if (answerDrawnKindMessage(paint, window, message, wParam, answer)) return answer;
   LRESULT result = passOnToPrevious(window, message, wParam, lParam);
   if (redrawsItself(message) && isGroupBox(window)) paintGuarded(paint, window);
   return result;
@@ -154,10 +145,9 @@ LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 bool skinGroupBox(int owner, HWND control) {
-  if (!skinChildControls || !control || !isGroupBox(control)) return false;
-  if (readProp(control, prop::kPreviousProc)) return false;  // skinned already, by this or another kind
+  if (!control || !isGroupBox(control)) return false;
   if (!readProp(control, prop::kDisabledTextColour)) setPropInt(control, prop::kDisabledTextColour, kDisabledText);
-  return subclassControl(owner, control, &SkinRecord::groupBoxRecords, groupBoxProc) != 0;
+  return skinDrawnControl(owner, control, "Button", &SkinRecord::groupBoxRecords, groupBoxProc);
 }
 
 void applyGroupBoxes(int owner, HWND parent) {

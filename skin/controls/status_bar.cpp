@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "skin/controls/host_text.h"
-#include "skin/controls/kind_paint.h"
+#include "skin/controls/drawn_kind.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
@@ -199,29 +199,15 @@ void paint(HWND control) {
 
 LRESULT CALLBACK statusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HostLookScope looks(window, isPaintMessage(message));
-  switch (message) {
-    case WM_PAINT:
-      // A paint with a device context given (WM_PRINTCLIENT style) stays the control's.
-      if (wParam) break;
-      return answerPaint(paint, window);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_MOVE:
-      InvalidateRect(window, nullptr, FALSE);
-      break;
-    case WM_WINDOWPOSCHANGING:
-      MarkParentForRelayout(window);
-      break;
-  }
+  LRESULT result = 0;
+  if (answerDrawnKindMessage(paint, window, message, wParam, result)) return result;
   return passOnToPrevious(window, message, wParam, lParam);
 }
 
 }  // namespace
 
 bool skinStatusBar(int owner, HWND control) {
-  if (!skinChildControls || !control || className(control) != STATUSCLASSNAMEA) return false;
-  if (readProp(control, prop::kPreviousProc)) return false;
-  return subclassControl(owner, control, &SkinRecord::statusBarRecords, statusBarProc) != 0;
+  return skinDrawnControl(owner, control, STATUSCLASSNAMEA, &SkinRecord::statusBarRecords, statusBarProc);
 }
 
 void applyStatusBars(int owner, HWND parent) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "skin/controls/host_text.h"
-#include "skin/controls/kind_paint.h"
+#include "skin/controls/drawn_kind.h"
 #include "skin/controls/image_list_look.h"
 #include "skin/controls/overlaid.h"
 #include "skin/core/control_kit.h"
@@ -387,25 +387,15 @@ void onMouseMove(HWND control, LPARAM point) {
 
 LRESULT CALLBACK tabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HostLookScope looks(window, isPaintMessage(message));
+  LRESULT result = 0;
+  if (answerDrawnKindMessage(paint, window, message, wParam, result)) return result;
   switch (message) {
-    case WM_PAINT:
-      // A paint into a given device context (a print) stays the control's.
-      if (wParam) break;
-      return answerPaint(paint, window);
-    case WM_ERASEBKGND:
-      return 1;
     case WM_MOUSEMOVE:
       onMouseMove(window, lParam);
       break;
     case WM_MOUSELEAVE:
       if (SkinRecord* skin = ownerOf(window)) skin->lastHoverIndex = 0;
       setHot(window, -1);
-      break;
-    case WM_MOVE:
-      InvalidateRect(window, nullptr, FALSE);
-      break;
-    case WM_WINDOWPOSCHANGING:
-      MarkParentForRelayout(window);
       break;
   }
   return passOnToPrevious(window, message, wParam, lParam);
@@ -414,9 +404,7 @@ LRESULT CALLBACK tabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 bool skinTab(int owner, HWND control) {
-  if (!skinChildControls || !control || className(control) != WC_TABCONTROLA) return false;
-  if (readProp(control, prop::kPreviousProc)) return false;
-  return subclassControl(owner, control, &SkinRecord::tabRecords, tabProc) != 0;
+  return skinDrawnControl(owner, control, WC_TABCONTROLA, &SkinRecord::tabRecords, tabProc);
 }
 
 void applyTabs(int owner, HWND parent) {
