@@ -1,6 +1,7 @@
 // Group boxes: apply routine, window procedure and painter.
 #include "skin/controls/group_box.h"
 
+#include <algorithm>
 #include <string>
 
 #include "skin/controls/host_text.h"
@@ -24,6 +25,8 @@ constexpr COLORREF kDisabledText = 0x00707070;
 constexpr int kCorner = 8;         // corner arc size (96 DPI)
 constexpr int kCaptionIndent = 9;  // from the box's edge to the caption
 constexpr int kCaptionGap = 3;     // free line on each side of the caption
+constexpr int kAccentWidth = 3;    // the accent mark before the caption
+constexpr int kAccentGap = 4;      // between the mark and the caption
 
 LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -70,11 +73,15 @@ Caption captionOf(HWND control) {
 void draw(SeeThroughImage& image, const Caption& caption, const Scale& s) {
   const int w = image.width(), h = image.height();
   const int indent = s.px(kCaptionIndent), gap = s.px(kCaptionGap);
-  int textLeft = indent;
+  // The caption's run: the accent mark, a gap, the text.
+  const int mark = s.px(kAccentWidth) + s.px(kAccentGap);
+  const int run = mark + caption.size.cx;
+  int runLeft = indent;
   if (caption.align == BS_CENTER)
-    textLeft = (w - caption.size.cx) / 2;
+    runLeft = (w - run) / 2;
   else if (caption.align == BS_RIGHT)
-    textLeft = w - indent - caption.size.cx;
+    runLeft = w - indent - run;
+  const int textLeft = runLeft + mark;
   const bool hasText = !caption.text.empty();
   const float one = s.f(1.0f);
   const float top = static_cast<float>(caption.size.cy / 2);
@@ -82,7 +89,7 @@ void draw(SeeThroughImage& image, const Caption& caption, const Scale& s) {
   {
     GraphicsObj& graphics = image.canvas().graphics();
     graphics.setSmoothingMode(4);
-    float gapLeft = hasText ? static_cast<float>(textLeft - gap) : 0;
+    float gapLeft = hasText ? static_cast<float>(runLeft - gap) : 0;
     float gapRight = hasText ? static_cast<float>(textLeft + caption.size.cx + gap) : 0;
     // A light line under a dark one: an etched edge over any background.
     PenObj light;
@@ -103,8 +110,8 @@ void draw(SeeThroughImage& image, const Caption& caption, const Scale& s) {
       // The accent: a short bar before the caption.
       SolidBrushObj accent;
       accent.create(argbFromColour(accentColour, 220));
-      float barLeft = static_cast<float>(textLeft - gap) - s.f(3);
-      graphics.fillRectangle(accent, barLeft, top - s.f(3), s.f(3), s.f(7));
+      const int height = std::max<int>(s.px(4), caption.size.cy - s.px(6));
+      graphics.fillRectangleI(accent, runLeft, (caption.size.cy - height) / 2, s.px(kAccentWidth), height);
     }
   }
   image.finish();

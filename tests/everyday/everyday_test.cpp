@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ constexpr COLORREF kGreen = RGB(70, 160, 80);
 
 // Everything the host heard from its controls, one line a message.
 std::vector<std::string>* hostLog = nullptr;
+// The owner-drawn items the host was asked to draw: control id, item, type.
+std::set<std::string>* drawRequests = nullptr;
 
 struct Controls {
   HWND groupBox = nullptr;
@@ -84,6 +87,7 @@ void makeControls(HWND window, Controls& c, const TabLayout& layout) {
   SendMessageA(c.status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
   SendMessageA(c.status, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("Ready"));
   SendMessageA(c.status, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("Line 1"));
+  SendMessageA(c.status, SB_SETTEXTA, 2 | SBT_OWNERDRAW, 0x1234);
   c.link = CreateWindowExW(0, WC_LINK, L"See <a href=\"x\">the help</a> page", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20,
                            220, 240, 20, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(400)),
                            GetModuleHandleA(nullptr), nullptr);
@@ -117,6 +121,17 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (hostLog && header->idFrom == 200)
         hostLog->push_back("tab " + std::to_string(static_cast<int>(header->code)) + " sel " +
                            std::to_string(SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (drawRequests && (item->CtlID == 200 || item->CtlID == 300)) {
+        // A status bar's CtlType is not defined: only the tab's is compared.
+        std::string type = item->CtlID == 200 ? " type " + std::to_string(item->CtlType) : "";
+        drawRequests->insert(std::to_string(item->CtlID) + " item " + std::to_string(item->itemID) + type + " data " +
+                             std::to_string(item->itemData));
+        return TRUE;
+      }
       break;
     }
     case WM_COMMAND:
@@ -357,6 +372,47 @@ INSTANTIATE_TEST_SUITE_P(Everyday, TabLayouts,
                                          TabLayout{"right", TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, 3},
                                          TabLayout{"rows", TCS_MULTILINE, 8}, TabLayout{"buttons", TCS_BUTTONS, 3}),
                          [](const testing::TestParamInfo<TabLayout>& info) { return std::string(info.param.name); });
+
+// Owner-drawn tabs and status-bar parts are still the host's to draw: it is
+// asked for the same items as unskinned.
+std::set<std::string> drawRound(bool skinned) {
+  std::set<std::string> requests;
+  drawRequests = &requests;
+  {
+    Window w(skinned, TabLayout{"owner-drawn", TCS_OWNERDRAWFIXED, 3});
+    InvalidateRect(w.controls.tab, nullptr, TRUE);
+    InvalidateRect(w.controls.status, nullptr, TRUE);
+    settle();
+  }
+  drawRequests = nullptr;
+  return requests;
+}
+
+TEST(Everyday, OwnerDrawnPartsAreStillTheHosts) {
+  std::set<std::string> plain = drawRound(false);
+  std::set<std::string> skinned = drawRound(true);
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(plain, skinned);
+}
+
+// The tab under the mouse is drawn hot, and cold again when the mouse leaves.
+TEST(Everyday, HotTab) {
+  Window w(true);
+  HWND tab = w.controls.tab;
+  RECT item = {};
+  SendMessageA(tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  POINT probe = {item.left + 3, (item.top + item.bottom) / 2};
+  auto probed = [&] { return Snapshot(w.window).client(tab, probe.x, probe.y); };
+  const COLORREF cold = probed();
+  POINT centre = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(tab, &centre);
+  EXPECT_TRUE(testsupport::moveUntil(centre.x, centre.y, [&] { return probed() != cold; })) << "not drawn hot";
+  // Out over the window's background, then away.
+  RECT window = {};
+  GetWindowRect(w.window, &window);
+  EXPECT_TRUE(testsupport::moveUntil(centre.x, window.bottom - 60, [&] { return probed() == cold; }))
+      << "still hot: " << std::hex << probed();
+}
 
 // With the earlier rule only statics with WS_EX_TRANSPARENT are taken.
 TEST(Everyday, OldLabelRuleLeavesUnmarkedStatics) {
