@@ -313,6 +313,7 @@ static void run(HMODULE dll) {
   CHECK(skinStart && skinApplyW && skinApplyA && skinSetControlOptions && skinSetHoverTracking,
         "every function is exported by its plain name");
   if (!(skinStart && skinApplyW && skinApplyA && skinSetControlOptions && skinSetHoverTracking)) return;
+  CHECK(GetProcAddress(dll, "SkinSetLabelRule") != NULL, "SkinSetLabelRule is exported by its plain name");
   CHECK(GetProcAddress(dll, "SkinStart@0") == NULL && GetProcAddress(dll, "_SkinStart@0") == NULL,
         "no decorated name is exported");
 
