@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skin/controls/host_text.h"
@@ -69,7 +70,11 @@ Bar readBar(HWND control) {
   if (bar.simple) {
     RECT client = {};
     GetClientRect(control, &client);
-    bar.parts.push_back(readPart(control, SB_SIMPLEID, client));
+    // The simple text is asked for by SB_SIMPLEID; a control that answers
+    // only for its parts' numbers gives it for part 0 in simple mode.
+    Part simple = readPart(control, SB_SIMPLEID, client);
+    if (simple.text.empty() && !(simple.type & SBT_OWNERDRAW) && !simple.icon) simple = readPart(control, 0, client);
+    bar.parts.push_back(std::move(simple));
     return bar;
   }
   int count = static_cast<int>(SendMessageW(control, SB_GETPARTS, 0, 0));

@@ -36,6 +36,7 @@ struct Controls {
   HWND link = nullptr;
   HWND labels[5] = {};
   HWND etched = nullptr;
+  HWND icon = nullptr;
 };
 
 // The tab control's look: its style bits and how many tabs it has.
@@ -95,6 +96,8 @@ void makeControls(HWND window, Controls& c, const TabLayout& layout) {
   for (int i = 0; i < 5; ++i)
     c.labels[i] = child(window, "STATIC", "Label", labelStyles[i], 20, 260 + i * 24, 240, 20, 500 + i);
   c.etched = child(window, "STATIC", "", SS_ETCHEDFRAME, 290, 270, 100, 40, 600);
+  c.icon = child(window, "STATIC", "", SS_ICON | SS_CENTERIMAGE | SS_REALSIZECONTROL, 410, 270, 48, 48, 601);
+  SendMessageA(c.icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, MAKEINTRESOURCEA(32516))), 0);
   for (HWND control = GetWindow(window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
@@ -239,6 +242,9 @@ const std::vector<Spot>& seeThroughSpots() {
       {"label SS_SIMPLE", [](const Controls& c) { return c.labels[3]; }, [](HWND h) { return fromEdges(h, -4, 4); }},
       {"label SS_LEFTNOWORDWRAP", [](const Controls& c) { return c.labels[4]; },
        [](HWND h) { return fromEdges(h, -4, 4); }},
+      // Frames and pictures keep their look over the background, not over black.
+      {"etched frame inside", [](const Controls& c) { return c.etched; }, [](HWND h) { return fromEdges(h, 50, 20); }},
+      {"icon's corner", [](const Controls& c) { return c.icon; }, [](HWND h) { return fromEdges(h, 1, 1); }},
   };
   return spots;
 }
@@ -412,6 +418,22 @@ TEST(Everyday, HotTab) {
   GetWindowRect(w.window, &window);
   EXPECT_TRUE(testsupport::moveUntil(centre.x, window.bottom - 60, [&] { return probed() == cold; }))
       << "still hot: " << std::hex << probed();
+}
+
+// Simple mode: one text over the whole strip.
+TEST(Everyday, StatusBarSimpleMode) {
+  Window w(true);
+  HWND status = w.controls.status;
+  SendMessageA(status, SB_SIMPLE, TRUE, 0);
+  SendMessageA(status, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>("Working"));
+  settle();
+  Snapshot shot(w.window);
+  bool text = false;
+  for (int y = 0; y < 18 && !text; ++y)
+    for (int x = 0; x < 80 && !text; ++x) text = dark(shot.client(status, x, y));
+  EXPECT_TRUE(text);
+  POINT p = fromEdges(status, 300, -6);
+  EXPECT_TRUE(greenish(shot.client(status, p.x, p.y))) << std::hex << shot.client(status, p.x, p.y);
 }
 
 // With the earlier rule only statics with WS_EX_TRANSPARENT are taken.
