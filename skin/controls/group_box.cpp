@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "skin/controls/host_text.h"
 #include "skin/controls/drawn_kind.h"
+#include "skin/controls/host_text.h"
 #include "skin/controls/overlaid.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
@@ -27,8 +27,6 @@ constexpr int kCaptionIndent = 9;  // from the box's edge to the caption
 constexpr int kCaptionGap = 3;     // free line on each side of the caption
 constexpr int kAccentWidth = 3;    // the accent mark before the caption
 constexpr int kAccentGap = 4;      // between the mark and the caption
-
-LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 bool isGroupBox(HWND control) {
   return (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX && className(control) == "Button";
@@ -153,8 +151,9 @@ LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 bool skinGroupBox(int owner, HWND control) {
   if (!control || !isGroupBox(control)) return false;
+  if (!skinDrawnControl(owner, control, "Button", &SkinRecord::groupBoxRecords, groupBoxProc)) return false;
   if (!readProp(control, prop::kDisabledTextColour)) setPropInt(control, prop::kDisabledTextColour, kDisabledText);
-  return skinDrawnControl(owner, control, "Button", &SkinRecord::groupBoxRecords, groupBoxProc);
+  return true;
 }
 
 void applyGroupBoxes(int owner, HWND parent) {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "skin/controls/host_text.h"
 #include "skin/controls/drawn_kind.h"
+#include "skin/controls/host_text.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/controls/host_text.h"
 #include "skin/controls/drawn_kind.h"
+#include "skin/controls/host_text.h"
 #include "skin/controls/image_list_look.h"
 #include "skin/controls/overlaid.h"
 #include "skin/core/control_kit.h"
@@ -31,6 +31,7 @@ constexpr int kAccentBar = 3;    // the selected tab's accent bar
 constexpr int kSelectedGrow = 2; // the selected tab stands out this far
 constexpr int kIconGap = 4;      // between a tab's icon and its text
 constexpr int kTextBufferSize = 260;
+constexpr int kItemExtraRoom = 1024;  // room for application bytes beyond lParam
 
 enum class Side { Top, Bottom, Left, Right };
 
@@ -68,22 +69,31 @@ Side sideOf(LONG_PTR style) {
   return (style & TCS_BOTTOM) ? Side::Bottom : Side::Top;
 }
 
-Item readItem(HWND control, int index, POINT offset) {
+// An item as TCM_GETITEMW fills it; the host may have given its items more
+// application bytes than lParam holds (TCM_SETITEMEXTRA), all copied behind it.
+struct ItemData {
+  TCITEMW item = {};
+  BYTE extra[kItemExtraRoom] = {};
+};
+
+// The item's rectangle, text, image and state; its application data only for
+// owner-drawn tabs (the host's draw requests carry it).
+Item readItem(HWND control, int index, POINT offset, bool withData) {
   Item item;
   SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item.rect));
   OffsetRect(&item.rect, offset.x, offset.y);
   wchar_t text[kTextBufferSize] = {};
-  TCITEMW data = {};
-  data.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE | TCIF_PARAM;
-  data.dwStateMask = TCIS_HIGHLIGHTED;
-  data.pszText = text;
-  data.cchTextMax = kTextBufferSize;
+  ItemData data;
+  data.item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE | (withData ? TCIF_PARAM : 0u);
+  data.item.dwStateMask = TCIS_HIGHLIGHTED;
+  data.item.pszText = text;
+  data.item.cchTextMax = kTextBufferSize;
   SendMessageW(control, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&data));
   text[kTextBufferSize - 1] = L'\0';
-  item.text = data.pszText && data.pszText != text ? data.pszText : text;
-  item.image = data.iImage;
-  item.highlighted = (data.dwState & TCIS_HIGHLIGHTED) != 0;
-  item.data = data.lParam;
+  item.text = data.item.pszText && data.item.pszText != text ? data.item.pszText : text;
+  item.image = data.item.iImage;
+  item.highlighted = (data.item.dwState & TCIS_HIGHLIGHTED) != 0;
+  item.data = data.item.lParam;
   return item;
 }
 
@@ -106,7 +116,7 @@ Tabs readTabs(HWND control, const TabRecord& record) {
   RECT client = clientAreaInWindow(control);
   tabs.offset = {client.left, client.top};
   const int count = static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) tabs.items.push_back(readItem(control, i, tabs.offset));
+  for (int i = 0; i < count; ++i) tabs.items.push_back(readItem(control, i, tabs.offset, tabs.ownerDrawn));
   // The body: the client area less the rows of tabs.
   tabs.body = client;
   for (const Item& item : tabs.items) {
