@@ -124,6 +124,7 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (hostLog && header->idFrom == 200)
         hostLog->push_back("tab " + std::to_string(static_cast<int>(header->code)) + " sel " +
                            std::to_string(SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+      if (hostLog && header->idFrom == 400) hostLog->push_back("link " + std::to_string(static_cast<int>(header->code)));
       break;
     }
     case WM_DRAWITEM: {
@@ -312,7 +313,8 @@ void press(std::initializer_list<WORD> keys) {
   settle();
 }
 
-// The tab's notifications for a round of keys and a click on its third tab.
+// The tab's notifications for a round of keys and a click on its third tab,
+// then the link's for Enter.
 std::vector<std::string> tabRound(bool skinned) {
   std::vector<std::string> log;
   Window w(skinned);
@@ -337,17 +339,25 @@ std::vector<std::string> tabRound(bool skinned) {
   testsupport::pumpFor(100);
   settle();
   log.push_back("final " + std::to_string(SendMessageA(w.controls.tab, TCM_GETCURSEL, 0, 0)));
+  // The link keeps its keyboard: focused, Enter follows it.
+  SetFocus(w.controls.link);
+  settle();
+  press({VK_RETURN});
+  log.push_back(std::string("link focused ") + (GetFocus() == w.controls.link ? "yes" : "no"));
   hostLog = nullptr;
   testsupport::moveAndSettle(GetSystemMetrics(SM_CXSCREEN) - 10, GetSystemMetrics(SM_CYSCREEN) - 10);
   return log;
 }
 
-TEST(Everyday, TabTellsItsHostWhatItToldItUnskinned) {
+TEST(Everyday, TabAndLinkTellTheirHostWhatTheyToldItUnskinned) {
   std::vector<std::string> plain = tabRound(false);
   std::vector<std::string> skinned = tabRound(true);
   bool changed = false;
   for (const std::string& line : plain) changed = changed || line.rfind("tab " + std::to_string(static_cast<int>(TCN_SELCHANGE)), 0) == 0;
   EXPECT_TRUE(changed) << "the round changed no tab unskinned";
+  bool followed = false;
+  for (const std::string& line : plain) followed = followed || line.rfind("link ", 0) == 0;
+  EXPECT_TRUE(followed) << "the link told the host nothing unskinned";
   EXPECT_EQ(plain, skinned);
 }
 
