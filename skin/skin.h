@@ -138,8 +138,11 @@ void applySkin(HWND window, const SkinOptions& options = {});
 bool removeSkin(HWND window);
 
 // Engine-wide control options; they apply to controls skinned afterwards.
+// onlyMarkedLabelsSeeThrough (default false): true keeps the earlier rule that
+// only static controls with WS_EX_TRANSPARENT show the window's background.
 void setControlOptions(bool skinChildControls, std::optional<int> controlAlpha = std::nullopt,
-                       std::optional<bool> trackbarPanel = std::nullopt);
+                       std::optional<bool> trackbarPanel = std::nullopt,
+                       std::optional<bool> onlyMarkedLabelsSeeThrough = std::nullopt);
 
 // Lets lists track hover with TrackMouseEvent.
 void setHoverTracking(bool value);

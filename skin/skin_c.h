@@ -168,6 +168,11 @@ void WINAPI SkinSetHoverTracking(BOOL value);
  * skinned. */
 BOOL WINAPI SkinRemove(HWND window);
 
+/* Which static controls skinned afterwards show the window's background:
+ * FALSE (the default) every label, picture and frame that is not owner-drawn;
+ * TRUE only those with WS_EX_TRANSPARENT, as in earlier versions. */
+void WINAPI SkinSetLabelRule(BOOL onlyMarkedLabelsSeeThrough);
+
 #ifdef UNICODE
 #define SkinApply SkinApplyW
 typedef SKIN_OPTIONSW SKIN_OPTIONS;

@@ -6,6 +6,7 @@
 
 #include "skin/controls/combo.h"
 #include "skin/core/control_kit.h"
+#include "skin/core/host_changes.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
@@ -424,15 +425,28 @@ bool skinTransparentChild(int windowIndex, HWND child) {
   if (!skinChildControls || !isClickThrough(child)) return false;
   std::string name = className(child);
   if (name == "RichEdit20A" || name == "Edit") return false;
+  return skinSeeThroughChild(windowIndex, child);
+}
+
+bool skinSeeThroughChild(int windowIndex, HWND child) {
   // A control another routine skinned already keeps its record index.
-  if (readProp(child, prop::kPreviousProc)) return false;
-  {
-    setPropInt(child, prop::kRecordIndex, 0);
-    setPropInt(child, prop::kOwnerIndex, windowIndex);
-    setPropInt(child, prop::kTextColour, 0);
-    setPropInt(child, prop::kDisabledTextColour, kDisabledText);
-    writeProp(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
-    installProcedure(child, transparentProc);
+  if (!skinChildControls || !child || readProp(child, prop::kPreviousProc)) return false;
+  setPropInt(child, prop::kRecordIndex, 0);
+  setPropInt(child, prop::kOwnerIndex, windowIndex);
+  setPropInt(child, prop::kTextColour, 0);
+  setPropInt(child, prop::kDisabledTextColour, kDisabledText);
+  writeProp(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
+  installProcedure(child, transparentProc);
+  return true;
+}
+
+bool skinClearChild(int windowIndex, HWND child) {
+  if (!skinSeeThroughChild(windowIndex, child)) return false;
+  // Untinted: the colour answer's background is the window's own (unless the
+  // host gave the control a colour of its own).
+  if (!readProp(child, prop::kBackColour) && !readProp(child, prop::kBackAlpha)) {
+    setPropInt(child, prop::kBackColour, 0x00FFFFFF);
+    noteEngineProperty(child, prop::kBackColour);
   }
   return true;
 }

@@ -56,6 +56,12 @@ void applyTransparentChildren(int windowIndex, HWND parent);
 // Makes `control` see-through when it is such a child; true when it did.
 bool skinTransparentChild(int windowIndex, HWND control);
 LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Gives one child the parent's background that way (false when it is
+// skinned already or child controls are not skinned).
+bool skinSeeThroughChild(int windowIndex, HWND child);
+// The same without the tint: the child's colour answers and its erase show
+// the window's background as it is (labels, links).
+bool skinClearChild(int windowIndex, HWND child);
 
 // The edit's record, or null.
 EditRecord* editRecordOf(HWND window);

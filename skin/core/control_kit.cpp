@@ -8,11 +8,16 @@
 
 #include "skin/controls/check_box.h"
 #include "skin/controls/edit.h"
+#include "skin/controls/group_box.h"
 #include "skin/controls/header.h"
+#include "skin/controls/label.h"
+#include "skin/controls/link.h"
 #include "skin/controls/list.h"
 #include "skin/controls/page.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/push_button.h"
+#include "skin/controls/status_bar.h"
+#include "skin/controls/tab.h"
 #include "skin/controls/toolbar.h"
 #include "skin/controls/trackbar.h"
 #include "skin/controls/up_down.h"
@@ -169,6 +174,11 @@ const ControlKind kKinds[] = {
     {"up-down controls", ApplyUpDownSkin, SkinUpDown, renumberUpDowns, nullptr, nullptr, nullptr},
     {"headers", ApplyHeaderSkin, SkinHeaderOf, renumberHeaders, nullptr, nullptr, nullptr},
     {"toolbars", ApplyToolbarSkin, SkinToolbar, renumberToolbars, kToolbarClasses, nullptr, releaseToolbarHandles},
+    {"group boxes", applyGroupBoxes, skinGroupBox, renumberGroupBoxes, nullptr, nullptr, nullptr},
+    {"tab controls", applyTabs, skinTab, renumberTabs, nullptr, nullptr, nullptr},
+    {"status bars", applyStatusBars, skinStatusBar, renumberStatusBars, nullptr, nullptr, nullptr},
+    {"labels", applyLabels, skinLabel, nullptr, nullptr, nullptr, nullptr},
+    {"links", applyLinks, skinLink, nullptr, nullptr, nullptr, nullptr},
     {"see-through children", applyTransparentChildren, skinTransparentChild, renumberTransparentChildren, nullptr,
      seeThroughParentRelay, nullptr},
     // Child dialogs and the program's own panels: their controls are skinned in turn.

@@ -29,6 +29,7 @@ constexpr int kCombo = 3;
 constexpr int kList = 4;
 constexpr int kUpDown = 8;
 constexpr int kHeader = 9;
+constexpr int kTab = 10;
 }  // namespace hover
 
 // The key colour: pixels of it are left out of keyed copies (children that

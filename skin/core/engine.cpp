@@ -24,16 +24,19 @@ void startEngine() {
   accentColour = 0x00DDCA22;
   trackbarBackground = 1;
   hoverTracking = 0;
+  onlyMarkedLabelsSeeThrough = 0;
 
   // 4. The check-box pictures.
   pictureSet.build(pictures::check_box_strip_png, pictures::check_box_strip_png_size, 0x00FF00FF);
 }
 
-void setControlOptions(bool skinChildren, std::optional<int> alpha, std::optional<bool> trackbarPanel) {
+void setControlOptions(bool skinChildren, std::optional<int> alpha, std::optional<bool> trackbarPanel,
+                       std::optional<bool> onlyMarkedLabels) {
   skinChildControls = skinChildren ? 1 : 0;
   controlAlpha = alpha.value_or(160);
   transparentControls = alpha.has_value() ? 1 : 0;
   trackbarBackground = trackbarPanel.value_or(true) ? 1 : 0;
+  onlyMarkedLabelsSeeThrough = onlyMarkedLabels.value_or(false) ? 1 : 0;
 }
 
 void setHoverTracking(bool value) { hoverTracking = value ? 1 : 0; }

@@ -23,6 +23,7 @@ int transparentControls = 0;
 COLORREF accentColour = 0x00DDCA22;
 int trackbarBackground = 1;
 int hoverTracking = 0;
+int onlyMarkedLabelsSeeThrough = 0;
 ButtonActionRoutine buttonActionRoutine = nullptr;
 int frameInset = 0;
 int defaultPictureMode = 0;

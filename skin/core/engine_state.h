@@ -12,10 +12,13 @@
 
 #include "skin/controls/edit.h"
 #include "skin/controls/combo.h"
+#include "skin/controls/group_box.h"
 #include "skin/controls/header.h"
 #include "skin/controls/list.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/push_button.h"
+#include "skin/controls/status_bar.h"
+#include "skin/controls/tab.h"
 #include "skin/controls/toolbar.h"
 #include "skin/controls/trackbar.h"
 #include "skin/controls/up_down.h"
@@ -183,7 +186,7 @@ struct SkinRecord {
   int titleFontSize = 0;
   int titleBold = 0;
   int hotButton = 0;
-  int hoverKind = 0;  // 0 push button, 1 edit, 2 trackbar, 3 combo, 4 list, 8 up-down, 9 header
+  int hoverKind = 0;  // 0 push button, 1 edit, 2 trackbar, 3 combo, 4 list, 8 up-down, 9 header, 10 tab
   HWND hoverParent = nullptr;
   HWND tooltips = nullptr;  // the tooltip control (destroyed by the window's teardown)
   int bottomBarHeight = 0;
@@ -201,6 +204,9 @@ struct SkinRecord {
   RecordArray<UpDownRecord> upDownRecords;
   RecordArray<HeaderRecord> headerRecords;
   RecordArray<ToolbarRecord> toolbarRecords;
+  RecordArray<GroupBoxRecord> groupBoxRecords;
+  RecordArray<StatusBarRecord> statusBarRecords;
+  RecordArray<TabRecord> tabRecords;
   int needsFullRepaint = 0;
   MemoryImage frameCanvas;
   unsigned frameGeneration = 0;  // counts the changes to frameCanvas; a control's cached look depends on it
@@ -259,6 +265,8 @@ extern int transparentControls;
 extern COLORREF accentColour;
 extern int trackbarBackground;
 extern int hoverTracking;
+// 1: only statics with WS_EX_TRANSPARENT are see-through (label.h).
+extern int onlyMarkedLabelsSeeThrough;
 extern ButtonActionRoutine buttonActionRoutine;
 extern int frameInset;
 extern int defaultPictureMode;

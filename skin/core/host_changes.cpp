@@ -1,7 +1,10 @@
 // Notes of what the engine changed on host windows, and giving it back.
 #include "skin/core/host_changes.h"
 
+#include "skin/core/properties.h"
+
 #include <unordered_map>
+#include <vector>
 
 namespace skin {
 
@@ -14,6 +17,7 @@ struct Notes {
   LONG_PTR exStyle = 0;
   UINT colourMessage = 0;    // LVM_SETTEXTBKCOLOR or TVM_SETBKCOLOR; 0 none
   LRESULT colour = 0;
+  std::vector<const char*> properties;  // host look properties the engine set
 };
 
 std::unordered_map<HWND, Notes>& notes() {
@@ -44,6 +48,14 @@ void noteListColour(HWND window, UINT setMessage, LRESULT previous) {
   note.colour = previous;
 }
 
+void noteEngineProperty(HWND window, const char* name) {
+  if (!window) return;
+  std::vector<const char*>& names = notes()[window].properties;
+  for (const char* noted : names)
+    if (noted == name) return;
+  names.push_back(name);
+}
+
 void giveBackHostChanges(HWND window) {
   auto it = notes().find(window);
   if (it == notes().end()) return;
@@ -61,6 +73,7 @@ void giveBackHostChanges(HWND window) {
     if (back != now) SetWindowLongPtrA(window, GWL_EXSTYLE, back);
   }
   if (note.colourMessage) SendMessageA(window, note.colourMessage, 0, note.colour);
+  for (const char* name : note.properties) takeProp(window, name);
 }
 
 void forgetDeadHostChanges() {

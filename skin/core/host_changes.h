@@ -16,6 +16,10 @@ void changeStyleBits(HWND window, int which, LONG_PTR clear, LONG_PTR set);
 // (TVM_SETBKCOLOR) had before the engine set its own.
 void noteListColour(HWND window, UINT setMessage, LRESULT previous);
 
+// Notes that the engine set one of the host's look properties on `window`
+// itself (a default the host did not give); taking the skin off removes it.
+void noteEngineProperty(HWND window, const char* name);
+
 // Puts back every noted style bit and colour of `window` and forgets them;
 // bits the host changed itself since keep the host's value only outside the
 // ones the engine touched.

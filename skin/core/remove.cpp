@@ -108,6 +108,9 @@ void forgetControlRecord(SkinRecord& record, HWND control) {
   forget(record.headerRecords);
   forget(record.toolbarRecords);
   forget(record.containerRecords);
+  forget(record.groupBoxRecords);
+  forget(record.statusBarRecords);
+  forget(record.tabRecords);
 }
 
 // A skinned control (with whatever it holds) that was moved out of its

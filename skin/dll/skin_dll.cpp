@@ -153,7 +153,7 @@ void WINAPI SkinSetControlOptions(BOOL skinChildControls, int controlAlpha, int 
       alpha = controlAlpha < 0 ? 0 : (controlAlpha > 255 ? 255 : controlAlpha);
     }
     bool panel = trackbarPanel == -1 ? skin::trackbarBackground != 0 : trackbarPanel != 0;
-    skin::setControlOptions(children, alpha, panel);
+    skin::setControlOptions(children, alpha, panel, skin::onlyMarkedLabelsSeeThrough != 0);
   } catch (...) {
   }
 }
@@ -171,6 +171,10 @@ BOOL WINAPI SkinRemove(HWND window) {
   } catch (...) {
     return FALSE;
   }
+}
+
+void WINAPI SkinSetLabelRule(BOOL onlyMarkedLabelsSeeThrough) {
+  skin::onlyMarkedLabelsSeeThrough = onlyMarkedLabelsSeeThrough ? 1 : 0;
 }
 
 }  // extern "C"

@@ -224,12 +224,12 @@ class Host {
 TEST(ButtonStyles, EligibleSetIsSkinnedAndPushButtonsBecomeOwnerDrawn) {
   struct Case {
     LONG style;
-    int kind;  // -1: left alone
+    int kind;  // -1: left alone; -2: a group box, the group-box kind's
   };
   const Case cases[] = {
       {BS_PUSHBUTTON, 0},      {BS_DEFPUSHBUTTON, 0},   {BS_USERBUTTON, 0},    {BS_OWNERDRAW, -1},
       {BS_CHECKBOX, 5},        {BS_AUTOCHECKBOX, 5},    {BS_PUSHBOX, 5},       {BS_RADIOBUTTON, -1},
-      {BS_AUTORADIOBUTTON, 4}, {BS_3STATE, -1},         {BS_AUTO3STATE, -1},   {BS_GROUPBOX, -1},
+      {BS_AUTORADIOBUTTON, 4}, {BS_3STATE, -1},         {BS_AUTO3STATE, -1},   {BS_GROUPBOX, -2},
   };
   Host host(700, 300);
   std::vector<HWND> controls;
@@ -251,7 +251,10 @@ TEST(ButtonStyles, EligibleSetIsSkinnedAndPushButtonsBecomeOwnerDrawn) {
     const auto proc = testsupport::procedureOf(control);
     if (cases[k].kind < 0) {
       EXPECT_EQ(index, 0);
-      EXPECT_EQ(proc, original[k]);
+      if (cases[k].kind == -2)
+        EXPECT_NE(proc, original[k]);
+      else
+        EXPECT_EQ(proc, original[k]);
       EXPECT_EQ(type, cases[k].style);
       continue;
     }

@@ -317,6 +317,7 @@ static void run(HMODULE dll) {
         "every function is exported by its plain name");
   if (!(skinStart && skinApplyW && skinApplyA && skinSetControlOptions && skinSetHoverTracking && skinRemove))
     return;
+  CHECK(GetProcAddress(dll, "SkinSetLabelRule") != NULL, "SkinSetLabelRule is exported by its plain name");
   CHECK(GetProcAddress(dll, "SkinStart@0") == NULL && GetProcAddress(dll, "_SkinStart@0") == NULL,
         "no decorated name is exported");
 
