@@ -204,6 +204,8 @@ HWND createGallery(const Settings& wanted, int x, int y, int show) {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hIcon = LoadIconA(windowClass.hInstance, MAKEINTRESOURCEA(0x81));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    // What the window shows with its skin switched off.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     RegisterClassExA(&windowClass);
     registered = true;

@@ -59,6 +59,7 @@ State dropped(Target target, const char* name = "dropped") { return State{Action
 
 const char kPlain[] = "\xc6\xd5\xcd\xa8\xb0\xb4\xc5\xa5";  // "普通按钮"
 const char kCancel[] = "\xc8\xa1\xcf\xfb";                  // "取消"
+const char kSkin[] = "\xc6\xa4\xb7\xf4";                    // "皮肤"
 
 struct PageStates {
   int page;
@@ -72,6 +73,8 @@ const PageStates kPageStates[] = {
     {1, {rest()}},
     {2, {rest()}},
     {3, {rest()}},
+    // Page 4: the everyday window, and the same with its skin switched off.
+    {4, {rest(), focused(button(kSkin), "skin-off")}},
     {0, {rest()}, true},
 };
 
