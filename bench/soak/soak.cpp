@@ -4,7 +4,8 @@
 // minimises it, and destroys it. After every destroy the engine's registries,
 // memory images and fade list must be empty and every GDI object the engine
 // held must be gone; after the last cycle the process's private memory must be
-// within 10 % of what it was after the first.
+// within 10 % of what it was after the first. Then the skin is taken off the
+// gallery window and put on again 50 times (runOffAndOn).
 //
 //   soak.exe           the long run: 20 cycles, 100,000 random messages and
 //                      input events in all, 1,000 hover passes over every
@@ -237,6 +238,51 @@ CycleFigures runCycle(int cycle, const Plan& plan, int pages) {
   return figures;
 }
 
+// The skin taken off the gallery window and put on again `cycles` times, the
+// window repainted each time. After every removal nothing of the engine may
+// be left: no skinned window, no memory image, no kept look, and none of the
+// GDI objects it held. Private memory after the last cycle must be within
+// 10 % of what it was after the first.
+void runOffAndOn(int cycles) {
+  gallery::Settings settings;
+  settings.page = gallery::kPageCount - 1;  // the everyday window: pages, tabs, group box, status bar
+  HWND window = gallery::createGallery(settings, 40, 20);
+  if (!window) {
+    fail("the gallery window was not created", 0);
+    return;
+  }
+  pump();
+  SIZE_T firstMemory = 0, lastMemory = 0;
+  int objectsLeft = 0;
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump();
+    Controls held = skinnedControls();
+    gallery::setSkinned(window, false);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump();
+    if (skin::skinRegistry.count() != 0) fail("a skinned window left after the skin came off", cycle);
+    if (!skin::memoryImageRegistry.empty()) fail("memory images left after the skin came off", cycle);
+    if (skin::keptLookCount() != 0) fail("kept control looks left after the skin came off", cycle);
+    for (HGDIOBJ object : held.heldObjects)
+      if (GetObjectType(object) != 0) ++objectsLeft;
+    gallery::setSkinned(window, true);
+    pump();
+    lastMemory = privateMemory();
+    if (cycle == 1) firstMemory = lastMemory;
+  }
+  DestroyWindow(window);
+  pump();
+  if (objectsLeft) fail("GDI objects of the engine outlived the skin", cycles);
+  double growth = firstMemory ? 100.0 * (static_cast<double>(lastMemory) - static_cast<double>(firstMemory)) /
+                                    static_cast<double>(firstMemory)
+                              : 0.0;
+  std::printf("skin off and on %d times: %d GDI objects left; private memory after the first %.1f MB, after the "
+              "last %.1f MB (%+.1f %%)\n",
+              cycles, objectsLeft, firstMemory / 1048576.0, lastMemory / 1048576.0, growth);
+  if (growth > 10.0) fail("private memory grew by more than 10 % over the skin's offs and ons", cycles);
+}
+
 }  // namespace
 
 // Inside a Wine virtual desktop the test runner reads the output and the exit
@@ -255,7 +301,7 @@ int finish(int code) {
 int main(int argc, char** argv) {
   if (const char* log = std::getenv("CW_LOG_FILE"); log && *log) std::freopen(log, "w", stdout);
   bool shortRun = argc > 1 && std::strcmp(argv[1], "--short") == 0;
-  Plan plan = shortRun ? Plan{10, 2000, 20, 10} : Plan{20, 100000, 1000, 100};
+  Plan plan = shortRun ? Plan{12, 2400, 24, 12} : Plan{20, 100000, 1000, 100};
   skin::startEngine();
   gallery::setQuitOnClose(false);
   const int pages = gallery::kPageCount;
@@ -274,6 +320,7 @@ int main(int argc, char** argv) {
                 figures.memory / 1048576.0, static_cast<unsigned long>(figures.milliseconds));
     std::fflush(stdout);
   }
+  runOffAndOn(50);
   DWORD processObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   double growth = firstMemory ? 100.0 * (static_cast<double>(figures.memory) - static_cast<double>(firstMemory)) /
                                     static_cast<double>(firstMemory)
