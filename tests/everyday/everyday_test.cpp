@@ -23,6 +23,14 @@ using testsupport::Snapshot;
 
 constexpr COLORREF kGreen = RGB(70, 160, 80);
 
+#ifdef CW_EVERYDAY_PER_MONITOR
+// The same window in a program that draws at the display's DPI: the kinds
+// draw at the window's scale (run in the prefix at 144 DPI).
+const int awareness = testsupport::becomePerMonitorAware();
+
+TEST(Everyday, ProgramIsPerMonitorAware) { EXPECT_EQ(awareness, 2); }
+#endif
+
 // Everything the host heard from its controls, one line a message.
 std::vector<std::string>* hostLog = nullptr;
 // The owner-drawn items the host was asked to draw: control id, item, type.
