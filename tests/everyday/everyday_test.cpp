@@ -438,6 +438,34 @@ TEST(Everyday, HotTab) {
       << "still hot: " << std::hex << probed();
 }
 
+// Disabled, the group box caption and the tab texts turn grey.
+TEST(Everyday, DisabledTextsAreGrey) {
+  Window w(true);
+  EnableWindow(w.controls.groupBox, FALSE);
+  EnableWindow(w.controls.tab, FALSE);
+  settle();
+  Snapshot shot(w.window);
+  auto look = [&](HWND control, RECT r, bool& anyDark, bool& anyGrey) {
+    anyDark = anyGrey = false;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        COLORREF c = shot.client(control, x, y);
+        int red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
+        anyDark = anyDark || dark(c);
+        anyGrey = anyGrey || (red > 90 && red < 150 && std::abs(red - green) < 12 && std::abs(red - blue) < 12);
+      }
+  };
+  bool anyDark = false, anyGrey = false;
+  look(w.controls.groupBox, RECT{0, 0, 120, 14}, anyDark, anyGrey);
+  EXPECT_FALSE(anyDark) << "group box caption";
+  EXPECT_TRUE(anyGrey) << "group box caption";
+  RECT item = {};
+  SendMessageA(w.controls.tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  look(w.controls.tab, item, anyDark, anyGrey);
+  EXPECT_FALSE(anyDark) << "tab text";
+  EXPECT_TRUE(anyGrey) << "tab text";
+}
+
 // Simple mode: one text over the whole strip.
 TEST(Everyday, StatusBarSimpleMode) {
   Window w(true);
