@@ -34,9 +34,10 @@ inline void paintGuarded(void (*paint)(HWND), HWND control) {
 
 // The messages answered alike: WM_PAINT is painted by `paint` (a paint into a
 // given device context, a print, stays the control's), the background is
-// never erased (the paint covers it), a move repaints (what lies behind
-// changed) and a container around the control lays itself out again. True
-// when the message is answered (result); false to pass it on.
+// never erased (the paint covers it), a move (what lies behind changed) and
+// an enable or disable repaint, and a container around the control lays
+// itself out again. True when the message is answered (result); false to
+// pass it on.
 inline bool answerDrawnKindMessage(void (*paint)(HWND), HWND control, UINT message, WPARAM wParam,
                                    LRESULT& result) {
   switch (message) {
@@ -53,6 +54,7 @@ inline bool answerDrawnKindMessage(void (*paint)(HWND), HWND control, UINT messa
       result = 1;
       return true;
     case WM_MOVE:
+    case WM_ENABLE:
       InvalidateRect(control, nullptr, FALSE);
       return false;
     case WM_WINDOWPOSCHANGING:

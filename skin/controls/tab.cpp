@@ -209,9 +209,13 @@ void drawBody(GraphicsObj& graphics, const Tabs& tabs, const Scale& s) {
   outline.create();
   addRoundedRect(outline, static_cast<float>(b.left) + one / 2, static_cast<float>(b.top) + one / 2,
                  static_cast<float>(b.right - b.left) - one, static_cast<float>(b.bottom - b.top) - one, s.f(kCorner));
-  SolidBrushObj ground;
-  ground.create(argbFromColour(kWhite, transparentControls ? controlAlpha / 4 : 255));
-  graphics.fillPath(ground, outline);
+  // See-through, the body is left untinted: the controls of its pages show
+  // the window's background as it is, and a tint would stand out around them.
+  if (!transparentControls) {
+    SolidBrushObj ground;
+    ground.create(argbFromColour(kWhite, 255));
+    graphics.fillPath(ground, outline);
+  }
   // The selected tab opens into the body: no edge where they meet.
   if (tabs.selected >= 0 && tabs.selected < static_cast<int>(tabs.items.size())) {
     RECT r = drawnRect(tabs, tabs.selected, s);
@@ -220,6 +224,15 @@ void drawBody(GraphicsObj& graphics, const Tabs& tabs, const Scale& s) {
     else InflateRect(&r, s.px(2), 0);
     graphics.setClipRectI(r.left, r.top, r.right - r.left, r.bottom - r.top, Gdiplus::CombineModeExclude);
   }
+  // A light line inside a dark one: an etched edge over any background.
+  PathObj inner;
+  inner.create();
+  addRoundedRect(inner, static_cast<float>(b.left) + one * 1.5f, static_cast<float>(b.top) + one * 1.5f,
+                 static_cast<float>(b.right - b.left) - one * 3, static_cast<float>(b.bottom - b.top) - one * 3,
+                 s.f(kCorner));
+  PenObj light;
+  light.create(argbFromColour(kWhite, 140), one);
+  graphics.drawPath(light, inner);
   PenObj dark;
   dark.create(argbFromColour(kBlack, 70), one);
   graphics.drawPath(dark, outline);

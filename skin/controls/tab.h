@@ -1,4 +1,4 @@
-// Tab controls (SysTabControl32): the body a see-through panel with a soft
+// Tab controls (SysTabControl32): the body see-through inside an etched
 // outline; the tabs translucent, the hot one lighter with an accent wash, the
 // selected one joined to the body with an accent bar on its outer edge; icons
 // from the control's image list and texts in the host's font (turned for

@@ -23,6 +23,14 @@ using testsupport::Snapshot;
 
 constexpr COLORREF kGreen = RGB(70, 160, 80);
 
+#ifdef CW_EVERYDAY_PER_MONITOR
+// The same window in a program that draws at the display's DPI: the kinds
+// draw at the window's scale (run in the prefix at 144 DPI).
+const int awareness = testsupport::becomePerMonitorAware();
+
+TEST(Everyday, ProgramIsPerMonitorAware) { EXPECT_EQ(awareness, 2); }
+#endif
+
 // Everything the host heard from its controls, one line a message.
 std::vector<std::string>* hostLog = nullptr;
 // The owner-drawn items the host was asked to draw: control id, item, type.
@@ -428,6 +436,34 @@ TEST(Everyday, HotTab) {
   GetWindowRect(w.window, &window);
   EXPECT_TRUE(testsupport::moveUntil(centre.x, window.bottom - 60, [&] { return probed() == cold; }))
       << "still hot: " << std::hex << probed();
+}
+
+// Disabled, the group box caption and the tab texts turn grey.
+TEST(Everyday, DisabledTextsAreGrey) {
+  Window w(true);
+  EnableWindow(w.controls.groupBox, FALSE);
+  EnableWindow(w.controls.tab, FALSE);
+  settle();
+  Snapshot shot(w.window);
+  auto look = [&](HWND control, RECT r, bool& anyDark, bool& anyGrey) {
+    anyDark = anyGrey = false;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        COLORREF c = shot.client(control, x, y);
+        int red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
+        anyDark = anyDark || dark(c);
+        anyGrey = anyGrey || (red > 90 && red < 150 && std::abs(red - green) < 12 && std::abs(red - blue) < 12);
+      }
+  };
+  bool anyDark = false, anyGrey = false;
+  look(w.controls.groupBox, RECT{0, 0, 120, 14}, anyDark, anyGrey);
+  EXPECT_FALSE(anyDark) << "group box caption";
+  EXPECT_TRUE(anyGrey) << "group box caption";
+  RECT item = {};
+  SendMessageA(w.controls.tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  look(w.controls.tab, item, anyDark, anyGrey);
+  EXPECT_FALSE(anyDark) << "tab text";
+  EXPECT_TRUE(anyGrey) << "tab text";
 }
 
 // Simple mode: one text over the whole strip.

@@ -289,4 +289,26 @@ class Snapshot {
   std::vector<DWORD> pixels_;
 };
 
+// Makes the process draw at the display's DPI, per monitor (version 2 where
+// the system knows it; Wine 8 does not, and may have taken the first call as
+// version 1 all the same). Call before any window exists. The thread's
+// awareness afterwards (2: per monitor), -1 where the system has none.
+inline int becomePerMonitorAware() {
+  using SetContextFn = BOOL(WINAPI*)(HANDLE);
+  using GetContextFn = HANDLE(WINAPI*)();
+  using AwarenessFn = int(WINAPI*)(HANDLE);
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  if (!user32) return -1;
+  auto set = reinterpret_cast<SetContextFn>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+  auto get = reinterpret_cast<GetContextFn>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  auto awarenessOf = reinterpret_cast<AwarenessFn>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  if (!set || !get || !awarenessOf) return -1;
+  for (INT_PTR context : {-4, -3})
+    if (set(reinterpret_cast<HANDLE>(context))) break;
+  return awarenessOf(get());
+}
+
 }  // namespace testsupport

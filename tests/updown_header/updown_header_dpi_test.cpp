@@ -17,26 +17,8 @@
 namespace {
 
 // Before any window exists: the process draws at the display's DPI, per
-// monitor (version 2 where the system knows it; Wine 8 does not, and may
-// have taken the first call as version 1 all the same: what counts is the
-// awareness the thread has afterwards).
-const int awareness = [] {
-  using SetContextFn = BOOL(WINAPI*)(HANDLE);
-  using GetContextFn = HANDLE(WINAPI*)();
-  using AwarenessFn = int(WINAPI*)(HANDLE);
-  HMODULE user32 = GetModuleHandleA("user32.dll");
-  if (!user32) return -1;
-  auto set = reinterpret_cast<SetContextFn>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
-  auto get = reinterpret_cast<GetContextFn>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
-  auto awarenessOf = reinterpret_cast<AwarenessFn>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
-  if (!set || !get || !awarenessOf) return -1;
-  for (INT_PTR context : {-4, -3})
-    if (set(reinterpret_cast<HANDLE>(context))) break;
-  return awarenessOf(get());
-}();
+// monitor (what counts is the awareness the thread has afterwards).
+const int awareness = testsupport::becomePerMonitorAware();
 
 class Host {
  public:
