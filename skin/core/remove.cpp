@@ -33,6 +33,15 @@ const char* const kEngineProperties[] = {
     prop::kHeldHandle,      prop::kBackBuffer,
 };
 
+// The engine's properties off a window. Some are set holding 0 (a present
+// property the engine's copy counts as absent): each is removed for certain.
+void takeEngineProperties(HWND window) {
+  for (const char* name : kEngineProperties) {
+    takeProp(window, name);
+    RemovePropA(window, name);
+  }
+}
+
 BOOL CALLBACK collectDescendant(HWND window, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
   return TRUE;
@@ -68,7 +77,7 @@ void takeControlOff(HWND control, const SkinRecord& record) {
   }
   giveBackHostChanges(control);
   // A toolbar's held handle is its own image list: only the property goes.
-  for (const char* name : kEngineProperties) takeProp(control, name);
+  takeEngineProperties(control);
 }
 
 // The windows the engine made itself for the controls (simulated scroll bars).
@@ -153,7 +162,7 @@ bool removeSkin(HWND window) {
   takeProcedureOff(window, &topLevelWindowProc, reinterpret_cast<WNDPROC>(readProp(window, prop::kPreviousProc)));
   releaseSkinnedWindow(window, index);  // tooltips, looks, the record; the registry renumbered
   giveBackHostChanges(window);
-  for (const char* name : kEngineProperties) takeProp(window, name);
+  takeEngineProperties(window);
   SetWindowRgn(window, nullptr, FALSE);
   forgetDeadWindowProps();
   forgetDeadHostChanges();

@@ -58,6 +58,12 @@ enum : int {
   kLateList,
   kLateTrackbar,
   kMovedButton,        // made elsewhere, moved in with SetParent
+  kGroup,              // a group box, its radio buttons beside it
+  kRadioA,
+  kRadioB,
+  kLabel,              // a static without WS_EX_TRANSPARENT
+  kLink,
+  kStatus,
 };
 
 struct Options {
@@ -65,8 +71,30 @@ struct Options {
   bool picture = false;
 };
 
-// What the host saw: WM_COMMAND codes by control id.
+// What the host saw: WM_COMMAND codes by control id, and the meaningful
+// commands and notifications in order (the window's and the page's).
 std::map<int, std::vector<int>> commands;
+std::vector<std::string> seen;
+
+void noteCommand(const char* to, WPARAM wParam) {
+  seen.push_back(std::string(to) + " WM_COMMAND id=" + std::to_string(LOWORD(wParam)) + " code=" +
+                 std::to_string(HIWORD(wParam)));
+}
+
+void noteNotify(const NMHDR* header) {
+  // Paint and pointer feedback means nothing to the host.
+  switch (header->code) {
+    case TCN_SELCHANGE:
+    case TCN_SELCHANGING:
+    case NM_CLICK:
+    case NM_RETURN:
+      seen.push_back("WM_NOTIFY id=" + std::to_string(header->idFrom) + " code=" +
+                     std::to_string(static_cast<int>(header->code)));
+      break;
+    default:
+      break;
+  }
+}
 
 HBRUSH redBrush() {
   static HBRUSH brush = CreateSolidBrush(kPanelRed);
@@ -83,7 +111,10 @@ LRESULT CALLBACK ownPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-INT_PTR CALLBACK pageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+INT_PTR CALLBACK pageProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND) noteCommand("page", wParam);
+  return message == WM_INITDIALOG;
+}
 
 // A child dialog from an in-memory template with an edit, a check box and a button.
 HWND makePage(HWND parent, int x, int y) {
@@ -142,12 +173,24 @@ void makeCreateTimeControls(HWND window) {
   item.mask = TCIF_TEXT;
   item.pszText = const_cast<TCHAR*>(TEXT("first"));
   TabCtrl_InsertItem(tab, 0, &item);
+  item.pszText = const_cast<TCHAR*>(TEXT("second"));
+  TabCtrl_InsertItem(tab, 1, &item);
   makePage(tab, 10, 30);
   HWND panel = child(window, kPanelClass, TEXT(""), 0, 20, 260, 260, 120, kPanel);
   child(panel, TRACKBAR_CLASS, TEXT(""), 0, 10, 10, 200, 30, kPanelTrackbar);
   HWND list = child(panel, TEXT("ListBox"), TEXT(""), WS_BORDER | LBS_NOTIFY, 10, 45, 200, 60, kPanelList);
   SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(TEXT("one")));
   child(window, kOwnPaintClass, TEXT(""), 0, 320, 260, 120, 80, kOwnPaintPanel);
+  child(window, TEXT("Button"), TEXT("group"), BS_GROUPBOX, 520, 40, 160, 90, kGroup);
+  HWND radio = child(window, TEXT("Button"), TEXT("A"), BS_AUTORADIOBUTTON | WS_GROUP, 530, 60, 140, 22, kRadioA);
+  child(window, TEXT("Button"), TEXT("B"), BS_AUTORADIOBUTTON, 530, 90, 140, 22, kRadioB);
+  SendMessage(radio, BM_SETCHECK, BST_CHECKED, 0);
+  child(window, TEXT("Static"), TEXT("a label"), SS_LEFT, 520, 140, 160, 18, kLabel);
+  child(window, TEXT("SysLink"), TEXT("<a>a link</a>"), WS_TABSTOP, 520, 165, 160, 20, kLink);
+  HWND status = child(window, STATUSCLASSNAME, TEXT("ready"), CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 398, 700, 22,
+                      kStatus);
+  int parts[] = {200, -1};
+  SendMessage(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
 }
 
 Options currentOptions;
@@ -200,7 +243,11 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_COMMAND:
       commands[LOWORD(wParam)].push_back(HIWORD(wParam));
+      noteCommand("window", wParam);
       return 0;
+    case WM_NOTIFY:
+      noteNotify(reinterpret_cast<const NMHDR*>(lParam));
+      break;
     default:
       break;
   }
@@ -211,7 +258,7 @@ void registerClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  INITCOMMONCONTROLSEX init = {sizeof(init), ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
+  INITCOMMONCONTROLSEX init = {sizeof(init), ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_LINK_CLASS};
   InitCommonControlsEx(&init);
   WNDCLASSEX wc = {};
   wc.cbSize = sizeof(wc);
@@ -244,7 +291,7 @@ HWND makeWindow(const Options& options) {
   startEngineOnce();
   currentOptions = options;
   HWND window = CreateWindowEx(0, kHostClass, TEXT("everyday"), WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 40, 40,
-                               560, 420, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
+                               700, 420, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   settle();
@@ -308,7 +355,8 @@ WindowState stateOf(HWND window, int id) {
 
 const int kAllIds[] = {kEarlyButton, kCreateButton, kCreateEdit, kQuietCheck, kTab, kPage, kPageEdit,
                        kPageCheck, kPageButton, kPanel, kPanelTrackbar, kPanelList, kOwnPaintPanel, kLateCheck,
-                       kLateList, kLateTrackbar, kMovedButton};
+                       kLateList, kLateTrackbar, kMovedButton, kGroup, kRadioA, kRadioB, kLabel, kLink,
+                       kStatus};
 
 std::vector<WindowState> statesOf(HWND window) {
   std::vector<WindowState> states{stateOf(window, 0)};
@@ -330,9 +378,10 @@ bool closeTo(COLORREF a, COLORREF b, int tolerance) {
 
 TEST(LaterWindows, EveryControlMadeAfterTheSkinIsSkinnedAtAnyDepth) {
   HWND window = makeWindow({});
-  const int skinned[] = {kEarlyButton,   kCreateButton, kCreateEdit, kQuietCheck, kPage,     kPageEdit,
-                         kPageCheck,     kPageButton,   kPanel,      kPanelTrackbar, kPanelList, kLateCheck,
-                         kLateList,      kLateTrackbar, kMovedButton};
+  const int skinned[] = {kEarlyButton, kCreateButton, kCreateEdit,    kQuietCheck, kTab,       kPage,
+                         kPageEdit,    kPageCheck,    kPageButton,    kPanel,      kPanelTrackbar, kPanelList,
+                         kLateCheck,   kLateList,     kLateTrackbar,  kMovedButton, kGroup,     kRadioA,
+                         kRadioB,      kLabel,        kLink,          kStatus};
   for (int id : skinned) {
     HWND c = control(window, id);
     EXPECT_NE(c, nullptr) << id;
@@ -394,6 +443,80 @@ TEST(LaterWindows, AControlMovedOutIsGivenBackAndMovedInAgainIsSkinned) {
   EXPECT_TRUE(testsupport::waitFor([&] { return engineProcedure(check); }));
   destroy(window);
   DestroyWindow(plainParent);
+}
+
+// --- The same real input, plain and skinned: the host sees the same.
+
+void clickAt(HWND control, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(control, &p);
+  testsupport::moveAndSettle(p.x, p.y);
+  INPUT press[2] = {testsupport::mouseInput(MOUSEEVENTF_LEFTDOWN, p.x, p.y),
+                    testsupport::mouseInput(MOUSEEVENTF_LEFTUP, p.x, p.y)};
+  SendInput(2, press, sizeof(INPUT));
+  testsupport::waitFor([&] { return testsupport::mouseMessages(WM_LBUTTONUP) > 0; }, 3000);
+  settle();
+}
+
+void clickCentre(HWND control) {
+  RECT r = {};
+  GetClientRect(control, &r);
+  clickAt(control, r.right / 2, r.bottom / 2);
+}
+
+void keys(const std::vector<WORD>& virtualKeys) {
+  for (WORD key : virtualKeys) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+    settle();
+  }
+}
+
+std::vector<std::string> runScript(bool skinned) {
+  seen.clear();
+  HWND window = makeWindow({skinned});
+  SetForegroundWindow(window);
+  testsupport::waitFor([&] { return GetForegroundWindow() == window; });
+  clickCentre(control(window, kCreateButton));
+  clickAt(control(window, kPageCheck), 6, 10);
+  clickCentre(control(window, kPageEdit));
+  keys({'A', 'B', 'C'});
+  RECT tab = {};
+  TabCtrl_GetItemRect(control(window, kTab), 1, &tab);
+  clickAt(control(window, kTab), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  keys({VK_LEFT});
+  clickAt(control(window, kRadioB), 6, 11);
+  clickAt(control(window, kLateList), 10, 6);
+  clickAt(control(window, kLink), 12, 9);
+  clickCentre(control(window, kMovedButton));
+  // What the controls hold at the end.
+  TCHAR text[32] = {};
+  GetWindowText(control(window, kPageEdit), text, 32);
+  seen.push_back("page edit: " + std::to_string(lstrlen(text)) + " characters");
+  for (int id : {kPageCheck, kRadioA, kRadioB, kLateCheck})
+    seen.push_back("check " + std::to_string(id) + ": " +
+                   std::to_string(SendMessage(control(window, id), BM_GETCHECK, 0, 0)));
+  seen.push_back("tab: " + std::to_string(TabCtrl_GetCurSel(control(window, kTab))));
+  seen.push_back("list: " + std::to_string(SendMessage(control(window, kLateList), LB_GETCURSEL, 0, 0)));
+  destroy(window);
+  return seen;
+}
+
+TEST(Differential, RealInputSeenAlikePlainAndSkinned) {
+  const std::vector<std::string> plain = runScript(false);
+  const std::vector<std::string> skinned = runScript(true);
+  // The script did something: the plain run saw the clicks and the tab change.
+  EXPECT_GE(std::count(plain.begin(), plain.end(), "WM_NOTIFY id=" + std::to_string(kTab) + " code=" +
+                                                       std::to_string(static_cast<int>(TCN_SELCHANGE))),
+            2);
+  EXPECT_EQ(plain, skinned);
+  if (plain != skinned) {
+    for (const std::string& line : plain) std::printf("plain:   %s\n", line.c_str());
+    for (const std::string& line : skinned) std::printf("skinned: %s\n", line.c_str());
+  }
 }
 
 // --- Pages show the window's background, lined up with it.
