@@ -61,7 +61,7 @@ void createCommonControls(HWND parent, const RECT& area) {
   SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
   child(parent, "Edit", "\xd4\xda\xd5\xe2\xc0\xef\xca\xe4\xc8\xeb\xce\xc4\xd7\xd6", ES_AUTOHSCROLL | WS_TABSTOP,
         WS_EX_CLIENTEDGE, x, y + 94, w, 24);  // "在这里输入文字"
-  HWND list = child(parent, "ListBox", "", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, x, y + 128, w, 150);
+  HWND list = child(parent, "ListBox", "", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, x, y + 128, w, 130);
   static const char* const kItems[] = {
       "\xb5\xda\xd2\xbb\xcf\xee", "\xb5\xda\xb6\xfe\xcf\xee", "\xb5\xda\xc8\xfd\xcf\xee",  // 第一项 第二项 第三项
       "\xb5\xda\xcb\xc4\xcf\xee",                                                          // 第四项
@@ -99,18 +99,20 @@ void createPageButtons(HWND parent, const RECT& area) {
   child(parent, "Static", "\xd2\xb3\xc3\xe6", SS_LEFT, WS_EX_TRANSPARENT, x, y, w, 16);  // "页面"
   for (int page = 0; page < kPageCount; ++page) {
     DWORD style = BS_PUSHBUTTON | WS_TABSTOP | (page == settings.page ? WS_DISABLED : 0);
-    child(parent, "Button", kPages[page].title, style, 0, x, y + 24 + page * 36, w, 28, kFirstPageButton + page);
+    child(parent, "Button", kPages[page].title, style, 0, x, y + 24 + page * 32, w, 28, kFirstPageButton + page);
   }
   // The same window with opaque controls when unchecked.
   HWND seeThrough = child(parent, "Button", "\xcd\xb8\xc3\xf7\xbf\xd8\xbc\xfe", BS_AUTOCHECKBOX | WS_TABSTOP, 0,
-                          x, y + 24 + kPageCount * 36 + 6, w, 22, kSeeThroughCheck);  // "透明控件"
+                          x, y + 24 + kPageCount * 32 + 6, w, 22, kSeeThroughCheck);  // "透明控件"
   SendMessageA(seeThrough, BM_SETCHECK, settings.seeThrough ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void onCreate(HWND window) {
   // Left: the ordinary controls and the page buttons; right: the current page.
   createCommonControls(window, RECT{6, 32, 226, 320});
-  createPageButtons(window, RECT{6, 330, 226, 640});
+  // The column ends above the bottom quarter of the background picture, whose
+  // fade colour is sampled afresh for every window.
+  createPageButtons(window, RECT{6, 310, 226, 640});
   kPages[settings.page].create(window, RECT{230, 32, kWidth - 6, kHeight - 34});
   EnumChildWindows(window, setFont, reinterpret_cast<LPARAM>(uiFont));
   skinGallery(window);
