@@ -67,24 +67,6 @@ void hoverTabs(HWND tab, int i) { SendMessageA(tab, WM_MOUSEMOVE, 0, MAKELPARAM(
 void retitle(HWND control, int i) { SetWindowTextA(control, i % 2 ? "Options" : "Choices"); }
 void restatus(HWND status, int i) { SendMessageA(status, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(i % 2 ? "Ready" : "Busy")); }
 
-double timePaints(HWND control, int rounds, const Change& change) {
-  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW;
-  for (int i = 0; i < 10; ++i) {  // warm up
-    if (change) change(control, i);
-    RedrawWindow(control, nullptr, nullptr, flags);
-  }
-  bench::pump();
-  const double start = bench::nowMs();
-  for (int i = 0; i < rounds; ++i) {
-    if (change) change(control, i);
-    RedrawWindow(control, nullptr, nullptr, flags);
-  }
-  GdiFlush();
-  const double elapsed = bench::nowMs() - start;
-  bench::pump();
-  return elapsed / rounds;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +94,7 @@ int main(int argc, char** argv) {
           {"link", plain.link, skinned.link, retitle},
           {"label", plain.label, skinned.label, retitle},
       },
-      rounds, 1, [](HWND control, int n, const Change& change) { return timePaints(control, n, change); });
+      rounds, 1, bench::redrawMs);
   std::fflush(stdout);
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);

@@ -38,4 +38,25 @@ void printRepaintRows(std::initializer_list<RepaintRow> rows, int rounds, double
   }
 }
 
+// Milliseconds per paint of `control` (each after `change` when it is set),
+// painted as a host repaints a control: RedrawWindow with invalidate, erase,
+// frame and update-now, after ten paints to warm up.
+inline double redrawMs(HWND control, int rounds, const Change& change) {
+  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW;
+  for (int i = 0; i < 10; ++i) {
+    if (change) change(control, i);
+    RedrawWindow(control, nullptr, nullptr, flags);
+  }
+  pump();
+  const double start = nowMs();
+  for (int i = 0; i < rounds; ++i) {
+    if (change) change(control, i);
+    RedrawWindow(control, nullptr, nullptr, flags);
+  }
+  GdiFlush();
+  const double elapsed = nowMs() - start;
+  pump();
+  return elapsed / rounds;
+}
+
 }  // namespace bench

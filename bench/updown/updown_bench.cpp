@@ -108,25 +108,6 @@ void hoverHalves(HWND control, int i) { SendMessageA(control, WM_MOUSEMOVE, 0, M
 // The mouse over the header's first item, then its second.
 void hoverItems(HWND control, int i) { SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(i % 2 ? 80 : 210, 12)); }
 
-// Seconds per paint of `control`, each after `change`.
-double timePaints(HWND control, int rounds, const Change& change = nullptr) {
-  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW;
-  for (int i = 0; i < 10; ++i) {  // warm up
-    if (change) change(control, i);
-    RedrawWindow(control, nullptr, nullptr, flags);
-  }
-  bench::pump();
-  double start = bench::nowMs() / 1000.0;
-  for (int i = 0; i < rounds; ++i) {
-    if (change) change(control, i);
-    RedrawWindow(control, nullptr, nullptr, flags);
-  }
-  GdiFlush();
-  double elapsed = bench::nowMs() / 1000.0 - start;
-  bench::pump();
-  return elapsed / rounds;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,7 +130,7 @@ int main(int argc, char** argv) {
           {"up-down control (16 x 30)", plain.upDown, skinned.upDown, hoverHalves},
           {"header, 4 items, 1 icon", plain.header, skinned.header, hoverItems},
       },
-      rounds, 1000, [](HWND control, int n, const Change& change) { return timePaints(control, n, change); });
+      rounds, 1, bench::redrawMs);
   std::fflush(stdout);
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);

@@ -149,6 +149,13 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
   ContainerRecord* record = pageRecordOf(window);
   if (!record) return passOnToPrevious(window, message, wParam, lParam);
+  if (isParentRelayMessage(message)) {
+    // The controls' requests are answered as the skinned window answers its own.
+    noticeSender(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (relayToControlKinds(message, wParam, lParam, result)) return result;
+    return passOnToPrevious(window, message, wParam, lParam);
+  }
   switch (message) {
     case WM_ERASEBKGND:
       return onEraseBackground(window, *record, wParam, lParam);
@@ -164,19 +171,6 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NCDESTROY:
       RemoveContainer(propInt(window, prop::kOwnerIndex), propInt(window, prop::kRecordIndex));
       return passOnToPrevious(window, message, wParam, lParam);
-    case WM_DRAWITEM:
-    case WM_NOTIFY:
-    case WM_COMMAND:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC: {
-      // The controls' requests are answered as the skinned window answers its own.
-      noticeSender(window, message, wParam, lParam);
-      LRESULT result = 0;
-      if (relayToControlKinds(message, wParam, lParam, result)) return result;
-      break;
-    }
     default:
       if (handleNoticedSender(window, message, wParam, lParam)) return 0;
       break;

@@ -217,6 +217,12 @@ void applyControlKinds(int owner, HWND parent);
 bool skinControlOfKind(int owner, HWND control);
 // Renumbers every kind's windows of the registry's records.
 void renumberControlKinds();
+// The messages a control sends its parent that the kinds may answer.
+inline bool isParentRelayMessage(UINT message) {
+  return message == WM_DRAWITEM || message == WM_NOTIFY || message == WM_COMMAND || message == WM_CTLCOLOREDIT ||
+         message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC;
+}
+
 // The control a parent message (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM,
 // WM_CTLCOLOR*) comes from; null for others.
 HWND senderOf(UINT message, WPARAM wParam, LPARAM lParam);
