@@ -175,16 +175,22 @@ bool planFor(int w, int h, const PictureBound& bound, Plan& plan) {
 }
 
 // Copies a source's pixels (32-bit BGRA, straight alpha: GDI+'s ARGB) into a
-// new GDI+ bitmap of the source's size.
+// new GDI+ bitmap of the source's size, a band of rows at a time: a scaler
+// may read every source row a request covers at once (Wine's does), so one
+// request for the whole picture would hold the whole source.
 bool copyInto(IWICBitmapSource* source, int width, int height, BitmapObj& out) {
   if (!out.fromScan0(width, height)) return false;
   gdip::Rect whole(0, 0, width, height);
   gdip::BitmapData data{};
   if (!out.lockBits(&whole, gdip::ImageLockModeWrite, PixelFormat32bppARGB, data)) return false;
-  const bool copied = data.Stride > 0 &&
-                      SUCCEEDED(source->CopyPixels(nullptr, static_cast<UINT>(data.Stride),
-                                                   static_cast<UINT>(data.Stride) * static_cast<UINT>(height),
-                                                   static_cast<BYTE*>(data.Scan0)));
+  const int band = 16;
+  bool copied = data.Stride > 0;
+  for (int y = 0; copied && y < height; y += band) {
+    const WICRect rows = {0, y, width, std::min(band, height - y)};
+    const UINT stride = static_cast<UINT>(data.Stride);
+    copied = SUCCEEDED(source->CopyPixels(&rows, stride, stride * static_cast<UINT>(rows.Height),
+                                          static_cast<BYTE*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride));
+  }
   out.unlockBits(data);
   return copied;
 }

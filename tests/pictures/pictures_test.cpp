@@ -233,7 +233,7 @@ const char* hostClass() {
   return name;
 }
 
-HWND makeWindow(const skin::SkinOptions& options, int width = 400, int height = 300) {
+HWND makeWindow(const skin::SkinOptions& options, int width = 240, int height = 160) {
   feed.options = &options;
   HWND window = CreateWindowExA(0, hostClass(), "Pictures", kStyle | WS_VISIBLE, 50, 50, width, height, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -243,23 +243,29 @@ HWND makeWindow(const skin::SkinOptions& options, int width = 400, int height = 
   return window;
 }
 
+BOOL CALLBACK countWindow(HWND, LPARAM counter) {
+  ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
 int threadWindows() {
   int count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND, LPARAM counter) -> BOOL {
-        ++*reinterpret_cast<int*>(counter);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumThreadWindows(GetCurrentThreadId(), countWindow, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 
-std::size_t privateBytes() {
+// The process's memory in use: its committed private bytes where the system
+// reports them, else the address space it has taken (Wine reports no
+// private bytes).
+std::size_t memoryInUse() {
   PROCESS_MEMORY_COUNTERS_EX counters = {};
   counters.cb = sizeof(counters);
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-  return counters.PrivateUsage;
+  if (counters.PrivateUsage != 0) return counters.PrivateUsage;
+  MEMORYSTATUSEX status = {};
+  status.dwLength = sizeof(status);
+  GlobalMemoryStatusEx(&status);
+  return static_cast<std::size_t>(status.ullTotalVirtual - status.ullAvailVirtual);
 }
 
 int inputCount() {
@@ -386,7 +392,7 @@ TEST_F(Pictures, MutatedPicturesAtEveryEntryPoint) {
   for (const std::string& seed : seedList) feedEverywhere(seed, 0, false);
   const int windowsBefore = threadWindows();
   const std::size_t imagesBefore = testsupport::workingImageCount();
-  const std::size_t memoryBefore = privateBytes();
+  const std::size_t memoryBefore = memoryInUse();
   for (int i = 0; i < inputs; ++i) {
     const std::string bytes = mutate(seedList[i % seedList.size()], random);
     feedEverywhere(bytes, static_cast<int>(random() % 5), i % 50 == 0);
@@ -398,10 +404,10 @@ TEST_F(Pictures, MutatedPicturesAtEveryEntryPoint) {
   EXPECT_EQ(skin::skinRegistry.count(), 0);
   EXPECT_EQ(threadWindows(), windowsBefore);
   EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
-  const std::size_t memoryAfter = privateBytes();
+  const std::size_t memoryAfter = memoryInUse();
   EXPECT_LE(static_cast<double>(memoryAfter), 1.10 * static_cast<double>(memoryBefore))
       << memoryBefore / 1024 << " KB before, " << memoryAfter / 1024 << " KB after";
-  std::printf("%d mutated pictures; private bytes %zu KB before, %zu KB after\n", inputs, memoryBefore / 1024,
+  std::printf("%d mutated pictures; memory in use %zu KB before, %zu KB after\n", inputs, memoryBefore / 1024,
               memoryAfter / 1024);
 }
 
