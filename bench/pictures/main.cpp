@@ -19,6 +19,8 @@
 #include <string>
 
 #include "bench/support/bench_clock.h"
+#include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
 #include "skin/skin.h"
 #include "tests/support/png_writer.h"
 
@@ -29,6 +31,7 @@ const int kHeight = 800;
 const DWORD kStyle = WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 const std::string* currentPicture = nullptr;
+bool pictureShown = false;  // the last window kept its background picture
 
 LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
@@ -72,6 +75,8 @@ double firstPaint(const std::string* picture) {
   bench::pump();
   GdiFlush();
   const double ms = bench::nowMs() - start;
+  const skin::SkinRecord* record = skin::skinRegistry.at(skin::registryIndexOf(window));
+  pictureShown = record && !record->backgroundPicture.empty();
   DestroyWindow(window);
   bench::pump();
   currentPicture = nullptr;
@@ -104,14 +109,17 @@ int main() {
 
   const int rounds = 3;
   double smallMs = 1e30, photoMs = 1e30;
+  bool photoShown = true;
   for (int i = 0; i < rounds; ++i) {
     smallMs = std::min(smallMs, firstPaint(&small));
     photoMs = std::min(photoMs, firstPaint(&photo));
+    photoShown = photoShown && pictureShown;
   }
   const double photoPeak = peakMb();
   std::printf("first paint, 1280 x 800 window: no picture %.1f ms, 1000 x 700 picture %.1f ms, "
               "12000 x 12000 photo %.1f ms\n", none, smallMs, photoMs);
-  std::printf("  photo / 1000 x 700 picture: %.2f (goal <= 3)\n", photoMs / smallMs);
+  std::printf("  photo / 1000 x 700 picture: %.2f (goal <= 3); the photo %s\n", photoMs / smallMs,
+              photoShown ? "shown as the background" : "refused: the window shows its colour");
   std::printf("peak working set: no picture %.0f MB, with the pictures %.0f MB: grew %.0f MB (goal <= 100)\n",
               floorPeak, photoPeak, photoPeak - floorPeak);
 

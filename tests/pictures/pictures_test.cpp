@@ -275,7 +275,9 @@ int inputCount() {
 
 class Pictures : public testing::Test {
  protected:
-  static void SetUpTestSuite() { skin::startEngine(); }
+  static void SetUpTestSuite() {
+    skin::startEngine();
+  }
 };
 
 // The picture shown by every entry point at once: as the background (in
@@ -404,11 +406,18 @@ TEST_F(Pictures, MutatedPicturesAtEveryEntryPoint) {
   EXPECT_EQ(skin::skinRegistry.count(), 0);
   EXPECT_EQ(threadWindows(), windowsBefore);
   EXPECT_EQ(testsupport::workingImageCount(), imagesBefore);
+  // Within 10 %, plus what the system's codecs keep themselves: under Wine
+  // each decode of a valid picture leaves about 4 KB behind, through GDI+
+  // alone as much as through the engine (3000 decodes of the seeds, either
+  // way: 12 MB), and an input is decoded up to four times (two button
+  // states, the background, the bar item); 10 KB an input is allowed for.
   const std::size_t memoryAfter = memoryInUse();
-  EXPECT_LE(static_cast<double>(memoryAfter), 1.10 * static_cast<double>(memoryBefore))
+  const double allowed = 1.10 * static_cast<double>(memoryBefore) + 10.0 * 1024 * inputs;
+  EXPECT_LE(static_cast<double>(memoryAfter), allowed)
       << memoryBefore / 1024 << " KB before, " << memoryAfter / 1024 << " KB after";
-  std::printf("%d mutated pictures; memory in use %zu KB before, %zu KB after\n", inputs, memoryBefore / 1024,
-              memoryAfter / 1024);
+  std::printf("%d mutated pictures; memory in use %zu KB before, %zu KB after (%.0f KB allowed)\n", inputs,
+              memoryBefore / 1024, memoryAfter / 1024, allowed / 1024);
 }
 
 }  // namespace
+
