@@ -18,8 +18,10 @@
 namespace skin {
 
 // One item of the bottom bar. width -1 takes the rest of the bar; picture is
-// encoded picture bytes (PNG), drawn at the item's left. The text is ANSI, in
-// the program's code page.
+// encoded picture bytes (PNG, JPEG, BMP, GIF), drawn at the item's left,
+// decoded scaled down to fit 1024 x 256 pixels; a picture that does not decode
+// or declares more than 32767 pixels a side or 150 million in all is left out.
+// The text is ANSI, in the program's code page.
 struct BottomBarItem {
   int width = -1;
   std::string text;
@@ -52,12 +54,17 @@ struct BottomBarItemW {
 //
 // Corners are drawn at their natural size in the corners of the button; the
 // edges and the centre are tiled along the rest. A state whose picture is not
-// given, cannot be decoded or does not cut uses the normal parts; when the
-// normal picture does not cut, nothing is loaded. Loading decodes with GDI+,
-// so it needs the engine started (startEngine).
+// given, cannot be decoded, is larger than kMaxSide a side or does not cut
+// uses the normal parts; when the normal picture fails so, nothing is loaded.
+// Loading decodes with the system's imaging codecs and GDI+, so it needs the
+// engine started (startEngine).
 class ButtonImage {
  public:
   enum State { Normal = 0, Hot = 1, Focus = 2, Disabled = 3 };
+
+  // The largest button picture taken, in pixels a side: larger ones are
+  // refused from their header, before any pixel is decoded.
+  static constexpr int kMaxSide = 1024;
 
   // One part: straight-alpha ARGB pixels (0xAARRGGBB), rows top to bottom.
   struct Part {
@@ -68,8 +75,10 @@ class ButtonImage {
 
   ButtonImage() = default;
 
-  // Loads from encoded pictures (PNG or any format GDI+ decodes). Replaces
-  // what was loaded before; returns loaded().
+  // Loads from encoded pictures (PNG, JPEG, BMP, GIF or any format the
+  // system decodes). Replaces what was loaded before; returns loaded(). On
+  // failure (no picture cuts, or memory runs out) nothing is loaded and false
+  // is returned; nothing is thrown.
   bool load(const std::string& normal, const std::string& hot = std::string(),
             const std::string& focus = std::string(), const std::string& disabled = std::string(),
             std::optional<int> cornerSize = std::nullopt, std::optional<int> inset = std::nullopt);
@@ -107,7 +116,14 @@ struct SkinOptions {
   std::optional<int> bottomBarHeight;
   std::optional<std::vector<BottomBarItem>> bottomBarItems;
   std::optional<std::vector<BottomBarItemW>> bottomBarItemsW;  // given: used instead of bottomBarItems
-  std::optional<std::string> backgroundPicture;  // encoded picture bytes
+  // Encoded picture bytes (PNG, JPEG, BMP, GIF or any format the system
+  // decodes). Decoded once, at most the size the window can show: a picture
+  // placed at its own size (pictureMode 0, 1, 2, 4) is cut to the part the
+  // window's largest tracking size (at least its monitor) can show, a
+  // stretched one (3) scaled down to fit that. A picture that does not decode,
+  // is cut short, or declares more than 32767 pixels a side or 150 million in
+  // all is refused from its header: the window is skinned with its colour.
+  std::optional<std::string> backgroundPicture;
   std::optional<int> pictureMode;
   std::optional<COLORREF> backgroundColour;
   std::optional<int> backgroundAlpha;
@@ -116,8 +132,12 @@ struct SkinOptions {
   const ButtonImage* buttonImage = nullptr;
 };
 
+// Nothing in this interface throws: a call that fails (memory running out
+// included) does what it can and returns, as each says below.
+
 // Starts GDI+, loads the caption icon, sets the option defaults and builds the
-// built-in picture set. Call once, on the user-interface thread.
+// built-in picture set. Call once, on the user-interface thread. When memory
+// runs out the built-in check-box pictures may be missing.
 void startEngine();
 
 // Skins a top-level window (normally from its WM_CREATE handler). A window is
@@ -125,6 +145,8 @@ void startEngine();
 // and the program's own panels made inside the window afterwards, at any
 // depth, are skinned when they are made; a control moved in with SetParent
 // when it first asks the window for colours or sends it a notification.
+// Pictures that are refused are left out (see SkinOptions); when memory runs
+// out the window may stay unskinned.
 void applySkin(HWND window, const SkinOptions& options = {});
 
 // Takes the skin off a window that applySkin skinned, and off everything in it:

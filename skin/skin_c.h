@@ -46,8 +46,9 @@ extern "C" {
 #define SKIN_PICTURE_MIRRORED 4 /* repeated along the top, every second copy mirrored */
 
 /* One item of the bottom bar. width -1 takes the rest of the bar; picture is
- * encoded picture bytes (PNG), drawn at the item's left; NULL text or picture:
- * none. */
+ * encoded picture bytes (PNG, JPEG, BMP, GIF), drawn at the item's left and
+ * decoded scaled down to fit 1024 x 256; NULL text or picture: none. A picture
+ * that does not decode is left out. */
 typedef struct SKIN_BOTTOM_ITEMW {
   int width;
   const WCHAR* text; /* UTF-16 */
@@ -82,7 +83,12 @@ typedef struct SKIN_OPTIONSW {
   int bottomBarHeight;
   const SKIN_BOTTOM_ITEMW* bottomBarItems;
   DWORD bottomBarItemCount;
-  const BYTE* backgroundPicture; /* encoded picture bytes (PNG, JPEG) */
+  /* Encoded picture bytes (PNG, JPEG, BMP, GIF), decoded at most the size the
+   * window can show (see SkinOptions::backgroundPicture in skin.h). A picture
+   * that does not decode, is cut short, or declares more than 32767 pixels a
+   * side or 150 million in all is refused: the window is skinned with its
+   * colour and the call still succeeds. */
+  const BYTE* backgroundPicture;
   DWORD backgroundPictureSize;
   int pictureMode; /* SKIN_PICTURE_* */
   COLORREF backgroundColour;
@@ -91,7 +97,9 @@ typedef struct SKIN_OPTIONSW {
   BOOL hideIcon;
   /* Push buttons drawn from nine-part pictures, one per state (see
    * skin::ButtonImage in skin.h for the cut rule); a state without a picture
-   * uses the normal one. Pictures that do not decode or cut are ignored. */
+   * uses the normal one. Pictures that do not decode or cut, or are larger
+   * than 1024 pixels a side, are ignored (without a normal picture that cuts,
+   * the buttons keep the engine's own look). */
   const BYTE* buttonImageNormal;
   DWORD buttonImageNormalSize;
   const BYTE* buttonImageHot;

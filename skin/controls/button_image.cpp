@@ -4,6 +4,7 @@
 #include <array>
 
 #include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/gdiplus/picture_decoder.h"
 #include "skin/skin.h"
 
 namespace skin {
@@ -22,10 +23,13 @@ struct Picture {
   }
 };
 
+// Cut pictures are used pixel for pixel, so one larger than the documented
+// size is refused rather than scaled.
 bool decode(const std::string& bytes, Picture& picture) {
   if (bytes.empty()) return false;
   BitmapObj bitmap;
-  if (!bitmap.fromBytes(bytes)) return false;
+  const PictureBound bound{ButtonImage::kMaxSide, ButtonImage::kMaxSide, PictureFit::kRefuse};
+  if (!decodePicture(bytes, bound, bitmap)) return false;
   const int width = static_cast<int>(bitmap.width());
   const int height = static_cast<int>(bitmap.height());
   if (width <= 0 || height <= 0) return false;
@@ -95,14 +99,21 @@ bool ButtonImage::load(const std::string& normal, const std::string& hot, const 
   parts_.clear();
   cornerSize_ = cornerSize.value_or(10);
   inset_ = inset.value_or(3);
-  std::array<ButtonImage::Part, kParts> normalParts;
-  if (!cutNineParts(normal, normalParts)) return false;
-  const std::string* pictures[kStates] = {&normal, &hot, &focus, &disabled};
-  parts_.reserve(kStates * kParts);
-  for (int state = 0; state < kStates; ++state) {
-    std::array<ButtonImage::Part, kParts> own;
-    const bool cuts = state != Normal && cutNineParts(*pictures[state], own);
-    for (int k = 0; k < kParts; ++k) parts_.push_back(cuts ? own[k] : normalParts[k]);
+  try {
+    std::array<ButtonImage::Part, kParts> normalParts;
+    if (!cutNineParts(normal, normalParts)) return false;
+    const std::string* pictures[kStates] = {&normal, &hot, &focus, &disabled};
+    std::vector<Part> parts;
+    parts.reserve(kStates * kParts);
+    for (int state = 0; state < kStates; ++state) {
+      std::array<ButtonImage::Part, kParts> own;
+      const bool cuts = state != Normal && cutNineParts(*pictures[state], own);
+      for (int k = 0; k < kParts; ++k) parts.push_back(cuts ? own[k] : normalParts[k]);
+    }
+    parts_ = std::move(parts);
+  } catch (...) {  // out of memory: nothing loaded
+    parts_.clear();
+    return false;
   }
   loaded_ = true;
   return true;

@@ -51,7 +51,9 @@ COLORREF edgeColourOf(BitmapObj& picture) {
 // The picture drawn on a new bitmap of its size (`canvas`), its open edges
 // (right or left, and bottom) faded into the edge colour, so that it blends
 // into the fill around it; returned encoded. Empty when it cannot be made.
-std::string fadedIntoEdge(BitmapObj& picture, COLORREF edge, bool anchoredRight, BitmapObj& canvas) {
+// `whole` is the size of the picture it was cut from (its top left, or top
+// right when anchored right): the bands lie where they lie on the whole.
+std::string fadedIntoEdge(BitmapObj& picture, COLORREF edge, bool anchoredRight, SIZE whole, BitmapObj& canvas) {
   int width = static_cast<int>(picture.width());
   int height = static_cast<int>(picture.height());
   if (!canvas.fromScan0(width, height)) return std::string();
@@ -65,41 +67,53 @@ std::string fadedIntoEdge(BitmapObj& picture, COLORREF edge, bool anchoredRight,
     // the full edge colour at the picture's last pixel row or column (pixel
     // centres); the mirrored wrap keeps the ends from tiling back to clear.
     const gdip::WrapMode mirrored = gdip::WrapModeTileFlipXY;
-    float band = std::max(1.0f, width / 4.0f);
+    const float wholeWidth = static_cast<float>(std::max<LONG>(whole.cx, width));
+    const float wholeHeight = static_cast<float>(std::max<LONG>(whole.cy, height));
+    float band = std::max(1.0f, wholeWidth / 4.0f);
     LinearGradientBrushObj across;
     if (anchoredRight) {
-      across.create(makePoint(band - 0.5f, 0), makePoint(0.5f, 0), clear, solid, mirrored);
-      graphics.fillRectangle(across, 0, 0, band, static_cast<float>(height));
+      const float left = width - wholeWidth;  // the whole picture's left edge
+      across.create(makePoint(left + band - 0.5f, 0), makePoint(left + 0.5f, 0), clear, solid, mirrored);
+      graphics.fillRectangle(across, left, 0, band, static_cast<float>(height));
     } else {
-      across.create(makePoint(width - band + 0.5f, 0), makePoint(width - 0.5f, 0), clear, solid, mirrored);
-      graphics.fillRectangle(across, width - band, 0, band, static_cast<float>(height));
+      across.create(makePoint(wholeWidth - band + 0.5f, 0), makePoint(wholeWidth - 0.5f, 0), clear, solid, mirrored);
+      graphics.fillRectangle(across, wholeWidth - band, 0, band, static_cast<float>(height));
     }
-    float bottom = std::max(1.0f, height / 4.0f);
+    float bottom = std::max(1.0f, wholeHeight / 4.0f);
     LinearGradientBrushObj down;
-    down.create(makePoint(0, height - bottom + 0.5f), makePoint(0, height - 0.5f), clear, solid, mirrored);
-    graphics.fillRectangle(down, 0, height - bottom, static_cast<float>(width), bottom);
+    down.create(makePoint(0, wholeHeight - bottom + 0.5f), makePoint(0, wholeHeight - 0.5f), clear, solid, mirrored);
+    graphics.fillRectangle(down, 0, wholeHeight - bottom, static_cast<float>(width), bottom);
   }
   return canvas.encodePng();
 }
 
-// Edge colour and prepared bytes of the background picture. A picture that
-// cannot be decoded keeps its bytes and gets a black edge colour; the render
-// then draws the fill and nothing else.
+// Edge colour and prepared bytes of the background picture, decoded at most
+// the size the window can show it at. A picture refused (no picture, cut
+// short, too large, or memory ran out) is dropped: the window shows its fill.
 void takeBackgroundPicture(SkinRecord& record, const std::string& bytes) {
-  record.backgroundPicture = bytes;
   record.pictureEdgeColour = 0;
-  BitmapObj picture;
-  if (!picture.fromBytes(bytes) || picture.width() == 0 || picture.height() == 0) return;
-  record.pictureEdgeColour = edgeColourOf(picture);
-  if (record.pictureMode == 0 || record.pictureMode == 1) {
-    BitmapObj faded;
-    std::string prepared = fadedIntoEdge(picture, record.pictureEdgeColour, record.pictureMode == 1, faded);
-    if (prepared.empty()) return;
-    record.backgroundPicture = std::move(prepared);
-    picture = std::move(faded);
+  try {
+    record.backgroundPicture = bytes;
+    BitmapObj picture;
+    SIZE whole = {};
+    if (!decodeBackgroundPicture(record, bytes, picture, &whole) || picture.width() == 0 || picture.height() == 0) {
+      record.backgroundPicture.clear();
+      return;
+    }
+    record.pictureEdgeColour = edgeColourOf(picture);
+    if (record.pictureMode == 0 || record.pictureMode == 1) {
+      BitmapObj faded;
+      std::string prepared = fadedIntoEdge(picture, record.pictureEdgeColour, record.pictureMode == 1, whole, faded);
+      if (prepared.empty()) return;
+      record.backgroundPicture = std::move(prepared);
+      picture = std::move(faded);
+    }
+    // Decoded already: the first render need not decode it again.
+    keepDecodedBackground(record.backgroundPicture, std::move(picture));
+  } catch (...) {
+    record.backgroundPicture.clear();
+    record.pictureEdgeColour = 0;
   }
-  // Decoded already: the first render need not decode it again.
-  keepDecodedBackground(record.backgroundPicture, std::move(picture));
 }
 
 // A caption glyph from the set drawn for the display: at 96 DPI, or drawn
@@ -246,7 +260,9 @@ void scaleWindowSizes(SkinRecord& record) {
   if (record.givenBottomBarHeight > 0) record.bottomBarHeight = s.px(record.givenBottomBarHeight);
 }
 
-void applySkin(HWND window, const SkinOptions& options) {
+// Whatever fails inside (memory running out) leaves through the catch below:
+// nothing is thrown to the caller.
+void applySkin(HWND window, const SkinOptions& options) try {
   if (!IsWindow(window)) return;
   SkinRecord record;
   if (registryIndexOf(window) != 0) return;
@@ -319,6 +335,7 @@ void applySkin(HWND window, const SkinOptions& options) {
   installProcedure(window, &topLevelWindowProc);
   // Controls and pages made from now on are skinned as they are made.
   watchLaterWindows();
+} catch (...) {
 }
 
 }  // namespace skin

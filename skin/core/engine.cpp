@@ -5,7 +5,7 @@
 
 namespace skin {
 
-void startEngine() {
+void startEngine() try {
   // The exit routine frees what the engine keeps; registered once.
   detail::registerExitRoutine();
 
@@ -28,6 +28,7 @@ void startEngine() {
 
   // 4. The check-box pictures.
   pictureSet.build(pictures::check_box_strip_png, pictures::check_box_strip_png_size, 0x00FF00FF);
+} catch (...) {  // out of memory: the check boxes draw without their pictures
 }
 
 void setControlOptions(bool skinChildren, std::optional<int> alpha, std::optional<bool> trackbarPanel,

@@ -21,6 +21,7 @@
 #include "skin/core/shared_ops.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/properties.h"
+#include "skin/gdiplus/picture_decoder.h"
 
 namespace skin {
 
@@ -126,7 +127,8 @@ void keepLive(const std::shared_ptr<BackgroundPicture>& entry) {
   live.push_back(entry);
 }
 
-std::shared_ptr<BackgroundPicture> backgroundPicture(const std::string& bytes, const Scale& scale) {
+std::shared_ptr<BackgroundPicture> backgroundPicture(const SkinRecord& record, const std::string& bytes,
+                                                     const Scale& scale) {
   for (const auto& weak : liveBackgrounds()) {
     std::shared_ptr<BackgroundPicture> entry = weak.lock();
     if (!entry || entry->session != gdiplusToken || entry->dpi != scale.dpi || entry->bytes != bytes) continue;
@@ -134,7 +136,7 @@ std::shared_ptr<BackgroundPicture> backgroundPicture(const std::string& bytes, c
     return entry;
   }
   auto entry = std::make_shared<BackgroundPicture>();
-  decode(entry->picture, bytes);
+  if (!bytes.empty()) decodeBackgroundPicture(record, bytes, entry->picture);
   scalePicture(entry->picture, scale);
   if (bytes.empty() || entry->picture.empty()) return entry;
   entry->bytes = bytes;
@@ -147,7 +149,7 @@ std::shared_ptr<BackgroundPicture> backgroundPicture(const std::string& bytes, c
 FramePictures& picturesOf(SkinRecord& record) {
   if (!record.framePictures) {
     auto pictures = std::make_shared<FramePictures>();
-    pictures->background = backgroundPicture(record.backgroundPicture, scaleOf(record));
+    pictures->background = backgroundPicture(record, record.backgroundPicture, scaleOf(record));
     pictures->buttons.resize(static_cast<std::size_t>(record.captionButtons.count()));
     pictures->secondButtons.resize(pictures->buttons.size());
     for (int i = 1; i <= record.captionButtons.count(); ++i) {
@@ -155,8 +157,9 @@ FramePictures& picturesOf(SkinRecord& record) {
       decode(pictures->secondButtons[i - 1], record.captionButtons[i].secondPicture);
     }
     pictures->barItems.resize(static_cast<std::size_t>(record.bottomBarItems.count()));
+    const PictureBound barBound{kBarPictureWidth, kBarPictureHeight, PictureFit::kScale};
     for (int i = 1; i <= record.bottomBarItems.count(); ++i)
-      decode(pictures->barItems[i - 1], record.bottomBarItems[i].picture);
+      decodePicture(record.bottomBarItems[i].picture, barBound, pictures->barItems[i - 1]);
     record.framePictures = std::move(pictures);
   }
   return *record.framePictures;
@@ -482,6 +485,22 @@ void drawBorderPaths(GraphicsObj& graphics, int w, int h, const Scale& s) {
 }
 
 }  // namespace
+
+bool decodeBackgroundPicture(const SkinRecord& record, const std::string& bytes, BitmapObj& out, SIZE* source) {
+  static const PictureFit fits[] = {PictureFit::kCropTopLeft, PictureFit::kCropTopRight, PictureFit::kCropCentre,
+                                    PictureFit::kScale, PictureFit::kCropTopLeft};
+  PictureBound bound;
+  bound.fit = record.pictureMode >= 0 && record.pictureMode <= 4 ? fits[record.pictureMode] : PictureFit::kCropTopLeft;
+  bound.width = systemMetricForDpi(SM_CXMAXTRACK, record.dpi);
+  bound.height = systemMetricForDpi(SM_CYMAXTRACK, record.dpi);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoA(MonitorFromWindow(record.hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    bound.width = std::max<int>(bound.width, monitor.rcMonitor.right - monitor.rcMonitor.left);
+    bound.height = std::max<int>(bound.height, monitor.rcMonitor.bottom - monitor.rcMonitor.top);
+  }
+  return decodePicture(bytes, bound, out, source);
+}
 
 void keepDecodedBackground(const std::string& bytes, BitmapObj picture) {
   if (bytes.empty() || picture.empty()) return;

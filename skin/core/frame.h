@@ -81,8 +81,19 @@ namespace skin {
 
 
 // The decoded picture of bottom-bar item `item` (1-based), null for none. The
-// record's pictures are decoded once, at their first use.
+// record's pictures are decoded once, at their first use, scaled down to fit
+// kBarPictureWidth x kBarPictureHeight (the bar draws them no larger).
+constexpr int kBarPictureWidth = 1024;
+constexpr int kBarPictureHeight = 256;
 const ImageObj* bottomBarPicture(SkinRecord& record, int item);
+
+// Decodes the window's background picture (`bytes`) at most the size it can
+// show at: pictures placed at their own size are cut to the part the window's
+// largest tracking size (at least its monitor) can show, a stretched one is
+// scaled down to fit that. `source`, if given, receives the picture's own
+// size. False for a picture refused (see decodePicture).
+bool decodeBackgroundPicture(const SkinRecord& record, const std::string& bytes, BitmapObj& out,
+                             SIZE* source = nullptr);
 
 // Background pictures are decoded once per process and the last few kept
 // after their windows are gone. A picture the caller holds decoded already

@@ -148,7 +148,9 @@ WNDPROC releaseIfMovedOut(HWND control) {
 
 void watchMovedOutControls() { setMovedOutCheck(&releaseIfMovedOut); }
 
-bool removeSkin(HWND window) {
+// Whatever fails inside (memory running out) leaves through the catch below:
+// the window then keeps what was not taken off yet.
+bool removeSkin(HWND window) try {
   const int index = registryIndexOf(window);
   if (!index || !IsWindow(window)) return false;
   SkinRecord& record = skinRegistry[index];
@@ -172,6 +174,8 @@ bool removeSkin(HWND window) {
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return true;
+} catch (...) {
+  return false;
 }
 
 }  // namespace skin

@@ -318,8 +318,9 @@ void releaseSkinnedWindow(HWND window, int index) {
   renumberRegistry();
 }
 
-LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+namespace {
+
+LRESULT topLevelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   int index = 0;
   SkinRecord* found = recordOf(window, index);
   if (!found) return passOn(window, message, wParam, lParam, false);
@@ -429,6 +430,21 @@ LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LP
       break;
   }
   return passOn(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// The engine's work for a message (a render, a layout) may run out of memory;
+// nothing thrown may cross back into the system's dispatch, so the message
+// then gets the default handling (a paint is validated) and the window goes on.
+LRESULT CALLBACK topLevelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  try {
+    return topLevelMessage(window, message, wParam, lParam);
+  } catch (...) {
+    return IsWindowUnicode(window) ? DefWindowProcW(window, message, wParam, lParam)
+                                   : DefWindowProcA(window, message, wParam, lParam);
+  }
 }
 
 }  // namespace skin
