@@ -22,8 +22,10 @@ int intProp(HWND window, const char* name) {
   return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name)));
 }
 
+// A plain child that no kind takes (an owner-drawn static), for records made
+// by hand.
 HWND staticChild(HWND parent) {
-  return CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+  return CreateWindowExA(0, "Static", "", WS_CHILD | SS_OWNERDRAW, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
