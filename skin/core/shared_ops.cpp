@@ -3,7 +3,6 @@
 #include "skin/core/shared_ops.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <cstdlib>
 #include <utility>
 
@@ -294,41 +293,9 @@ HBRUSH seeThroughBrush(HWND control) {
   });
 }
 
-namespace {
-
-// The kept look each control's last colour answer was made from, and that
-// answer: while the look is kept unchanged the same brush answers again.
-struct ColourAnswer {
-  HBITMAP look = nullptr;
-  HBRUSH brush = nullptr;
-};
-std::unordered_map<HWND, ColourAnswer>& colourAnswers() {
-  static std::unordered_map<HWND, ColourAnswer> answers;
-  return answers;
-}
-
-}  // namespace
-
 LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
   SetTextColor(dc, text);
   SetBkMode(dc, TRANSPARENT);
-  if (skinnedAncestorIndex(control)) {
-    HBRUSH answer = withColourAnswerBackground(control, [control](SeeThroughImage& capture) -> HBRUSH {
-      HBITMAP look = capture.bitmap();
-      ColourAnswer& last = colourAnswers()[control];
-      if (capture.reused() && look && last.look == look && last.brush &&
-          readProp(control, prop::kColourBrush) == last.brush)
-        return last.brush;
-      releaseControlHandles(control);
-      last = {look, look ? CreatePatternBrush(look) : nullptr};
-      if (last.brush) writeProp(control, prop::kColourBrush, last.brush);
-      return last.brush;
-    });
-    if (colourAnswers().size() > 512)
-      for (auto it = colourAnswers().begin(); it != colourAnswers().end();)
-        it = IsWindow(it->first) ? std::next(it) : colourAnswers().erase(it);
-    return reinterpret_cast<LRESULT>(answer);
-  }
   releaseControlHandles(control);
   HBRUSH brush = seeThroughBrush(control);
   if (brush) writeProp(control, prop::kColourBrush, brush);
