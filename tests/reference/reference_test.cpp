@@ -138,12 +138,14 @@ Tolerance fadeBandTolerance(const Gallery& gallery, const RECT& area) {
 // from its 64-bit ones: the captions of the skinned push buttons come out a
 // few pixels different (so do toolbar captions and header items), and an
 // edit's longest line a pixel wider or narrower,
-// which moves its simulated scroll bar's thumb by a column. In the 32-bit run
-// those areas are left out of the comparison (everything else stays exact).
+// which moves its simulated scroll bar's thumb by a column; with the skin off,
+// every control's text is the system's. In the 32-bit run those areas are
+// left out of the comparison (everything else stays exact).
 struct MaskContext {
   Tolerance* tolerance;
   RECT area;
   bool scaled = false;  // the display is not at 96 DPI
+  bool plain = false;   // the window's skin is off: the system draws every control and its text
 };
 
 BOOL CALLBACK maskTextDependentControl(HWND control, LPARAM context) {
@@ -162,7 +164,8 @@ BOOL CALLBACK maskTextDependentControl(HWND control, LPARAM context) {
   // level apart along their edges.
   bool scaledOutline = mask->scaled && (lstrcmpiA(name, "msctls_progress32") == 0 ||
                                         lstrcmpiA(name, "msctls_updown32") == 0);
-  if (!IsWindowVisible(control) || (!pushButton && !scrollBar && !drawnText && !scaledOutline)) return TRUE;
+  if (!IsWindowVisible(control) || (!pushButton && !scrollBar && !drawnText && !scaledOutline && !mask->plain))
+    return TRUE;
   RECT r = {};
   GetWindowRect(control, &r);
   const int width = mask->area.right - mask->area.left, height = mask->area.bottom - mask->area.top;
@@ -177,8 +180,10 @@ void maskTextDependentAreas(const Gallery& gallery, const RECT& area, Tolerance&
   HDC screen = GetDC(nullptr);
   const bool scaled = GetDeviceCaps(screen, LOGPIXELSY) != 96;
   ReleaseDC(nullptr, screen);
-  MaskContext context{&tolerance, area, scaled};
-  for (HWND window : gallery.windows()) EnumChildWindows(window, maskTextDependentControl, reinterpret_cast<LPARAM>(&context));
+  for (HWND window : gallery.windows()) {
+    MaskContext context{&tolerance, area, scaled, GetPropA(window, "Hw_lbID") == nullptr};
+    EnumChildWindows(window, maskTextDependentControl, reinterpret_cast<LPARAM>(&context));
+  }
 }
 
 // Wine's IP-address control, under Wine's own light theme, draws its separator
