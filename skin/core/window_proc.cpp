@@ -58,6 +58,13 @@ LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool rec
 // --- Painting.
 
 LRESULT onPaint(HWND window, int index, SkinRecord& record, WPARAM wParam, LPARAM lParam) {
+  if (record.drawsNonClient && !record.minimized) {
+    // The frame drawn when it must be; then the host paints its client area
+    // as it always did (a dialog drawing its own pictures keeps them), over
+    // the background its BeginPaint erases to.
+    if (record.needsFullRepaint || !record.frameCanvas) renderFrame(index, nullptr, true);
+    return passOn(window, WM_PAINT, wParam, lParam);
+  }
   PAINTSTRUCT paint;
   BeginPaint(window, &paint);
   if (record.minimized) {
@@ -89,6 +96,10 @@ LRESULT onPaint(HWND window, int index, SkinRecord& record, WPARAM wParam, LPARA
 
 LRESULT onEraseBackground(HWND window, SkinRecord& record, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
+  if (record.drawsNonClient) {
+    RepaintFromBackBuffer(window, false, false, dc);  // what lies under the host's painting
+    return 1;
+  }
   if (record.needsFullRepaint && !record.sizing && record.backBuffer && !record.showPainted &&
       !record.backgroundErased) {
     RepaintFromBackBuffer(window, false, true, dc);

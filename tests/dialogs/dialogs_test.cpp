@@ -9,6 +9,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <cstring>
 #include <functional>
@@ -522,6 +523,65 @@ TEST(ThreadDialogs, PropertySheetAnswersAsPlain) {
   const Seen skinned = runModal(true, showSheet, steps());
   EXPECT_GT(plain.result, 0);
   expectSameForHost(plain, skinned);
+}
+
+// --- The system's common dialogs.
+
+TEST(ThreadDialogs, CommonDialogsAnswerAsPlain) {
+  struct Case {
+    const char* name;
+    std::function<INT_PTR(Seen&)> show;
+    std::vector<WORD> keys;
+  };
+  static TCHAR file[MAX_PATH];
+  static COLORREF custom[16];
+  static LOGFONT font;
+  const std::vector<Case> cases = {
+      {"open file, Escape",
+       [](Seen&) {
+         file[0] = 0;
+         OPENFILENAME open = {};
+         open.lStructSize = sizeof(open);
+         open.lpstrFile = file;
+         open.nMaxFile = MAX_PATH;
+         open.lpstrFilter = TEXT("Text\0*.txt\0All\0*.*\0");
+         open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+         return static_cast<INT_PTR>(GetOpenFileName(&open));
+       },
+       {VK_ESCAPE}},
+      {"colour, Enter",
+       [](Seen& seen) {
+         CHOOSECOLOR choose = {};
+         choose.lStructSize = sizeof(choose);
+         choose.rgbResult = RGB(10, 120, 200);
+         choose.lpCustColors = custom;
+         choose.Flags = CC_RGBINIT;
+         INT_PTR result = ChooseColor(&choose);
+         seen.log.push_back("colour " + std::to_string(choose.rgbResult));
+         return result;
+       },
+       {VK_RETURN}},
+      {"font, Escape",
+       [](Seen&) {
+         CHOOSEFONT choose = {};
+         choose.lStructSize = sizeof(choose);
+         choose.lpLogFont = &font;
+         choose.Flags = CF_SCREENFONTS;
+         return static_cast<INT_PTR>(ChooseFont(&choose));
+       },
+       {VK_ESCAPE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto steps = [&] {
+      std::vector<Step> list;
+      for (WORD key : c.keys) list.push_back(keyStep(key));
+      return list;
+    };
+    const Seen plain = runModal(false, c.show, steps());
+    const Seen skinned = runModal(true, c.show, steps());
+    expectSameForHost(plain, skinned);
+  }
 }
 
 // --- A window made with the system's caption, skinned with applySkin.
