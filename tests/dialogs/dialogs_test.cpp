@@ -131,23 +131,18 @@ struct Seen {
 };
 
 // The thread's visible top-level dialog box, if any.
+BOOL CALLBACK findShownDialog(HWND window, LPARAM found) {
+  TCHAR name[16] = {};
+  GetClassName(window, name, 16);
+  if (!IsWindowVisible(window) || lstrcmp(name, TEXT("#32770")) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 HWND shownDialog() {
-  struct Find {
-    HWND found = nullptr;
-  } find;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        TCHAR name[16] = {};
-        GetClassName(window, name, 16);
-        if (IsWindowVisible(window) && lstrcmp(name, TEXT("#32770")) == 0) {
-          reinterpret_cast<Find*>(data)->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&find));
-  return find.found;
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findShownDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 BOOL CALLBACK collectText(HWND child, LPARAM data) {
