@@ -721,6 +721,28 @@ TEST(CaptionedWindow, CaptionButtonsFollowTheStyles) {
   }
 }
 
+TEST(CaptionedWindow, MaximisedItFillsTheWorkAreaAndRestores) {
+  HWND window = makeCaptioned(WS_OVERLAPPEDWINDOW, 0, true);
+  RECT before = {}, clientBefore = {};
+  GetWindowRect(window, &before);
+  GetClientRect(window, &clientBefore);
+  ShowWindow(window, SW_MAXIMIZE);
+  settle();
+  RECT work = {}, outer = {};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(window, &outer);
+  EXPECT_TRUE(sameRect(outer, work));
+  ShowWindow(window, SW_RESTORE);
+  settle();
+  RECT after = {}, clientAfter = {};
+  GetWindowRect(window, &after);
+  GetClientRect(window, &clientAfter);
+  EXPECT_TRUE(sameRect(before, after));
+  EXPECT_TRUE(sameRect(clientBefore, clientAfter));
+  DestroyWindow(window);
+  settle();
+}
+
 TEST(CaptionedWindow, TheDrawnCloseButtonClosesByARealClick) {
   hostSeen = HostSeen{};
   HWND window = makeCaptioned(WS_OVERLAPPEDWINDOW, 0, true);
