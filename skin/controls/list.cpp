@@ -19,6 +19,7 @@
 #include "skin/core/look_cache.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -593,6 +594,7 @@ void DrawAddressSeparators(HWND window, HDC dc) {
 
 LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   ListRecord* found = listRecordOf(window);
   if (!found) return passOnToPrevious(window, message, wParam, lParam);

@@ -15,6 +15,7 @@
 #include "skin/core/later_windows.h"
 #include "skin/core/pictures.h"
 #include "skin/core/primitives.h"
+#include "skin/core/system_look.h"
 #include "skin/core/window_proc.h"
 #include "skin/skin.h"
 
@@ -335,6 +336,9 @@ void applySkin(HWND window, const SkinOptions& options) try {
   installProcedure(window, &topLevelWindowProc);
   // Controls and pages made from now on are skinned as they are made.
   watchLaterWindows();
+  // High contrast on: the window shows the system's look from the start.
+  takeSystemLook(skinned);
+  followHighContrast();
 } catch (...) {
 }
 

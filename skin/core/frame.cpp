@@ -19,6 +19,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/properties.h"
 #include "skin/gdiplus/picture_decoder.h"
@@ -693,7 +694,9 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
   fitImage(record->frameCanvas, w, h);
   ++record->frameGeneration;
   if (!record->frameCanvas) return;
-  {
+  if (systemLook) {
+    renderSystemFrame(registryIndex, w, h);
+  } else {
     DibCanvas surface(record->frameCanvas.dc());
     GraphicsObj& graphics = surface.graphics();
     partDone(FramePart::kCanvas);
@@ -851,6 +854,10 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
                         int alpha) {
   SkinRecord* record = recordAt(registryIndex);
   if (!record || !record->frameCanvas || !record->captionButtons.valid(button)) return;
+  if (systemLook) {
+    paintSystemCaptionButton(*record, button, pressed, insideRender);
+    return;
+  }
   CaptionButton& caption = record->captionButtons[button];
   const Scale s = scaleOf(*record);
   const int one = s.px(1);
