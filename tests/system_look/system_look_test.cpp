@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skin/core/engine_state.h"
@@ -206,6 +207,21 @@ void announceHighContrast(HWND window, bool on) {
   settle();
 }
 
+// Sets system colours for the test and puts them back afterwards; the system
+// tells every top-level window (WM_SYSCOLORCHANGE).
+class SystemColours {
+ public:
+  SystemColours(std::vector<int> indices, std::vector<COLORREF> colours) : indices_(std::move(indices)) {
+    for (int index : indices_) before_.push_back(GetSysColor(index));
+    SetSysColors(static_cast<int>(indices_.size()), indices_.data(), colours.data());
+  }
+  ~SystemColours() { SetSysColors(static_cast<int>(indices_.size()), indices_.data(), before_.data()); }
+
+ private:
+  std::vector<int> indices_;
+  std::vector<COLORREF> before_;
+};
+
 class HighContrast : public testing::Test {
  protected:
   void TearDown() override {
@@ -313,20 +329,28 @@ TEST_F(HighContrast, CaptionCloseButtonStillCloses) {
   parkCursor();
 }
 
+// The system's look follows a change of the system's colours at once: the
+// kept frame is not shown again.
+TEST_F(HighContrast, ChangedSystemColoursShowAtOnce) {
+  Host host;
+  HWND window = host.window();
+  announceHighContrast(window, true);
+  const COLORREF face = RGB(200, 230, 210), caption = RGB(120, 30, 140);
+  {
+    SystemColours colours({COLOR_BTNFACE, COLOR_ACTIVECAPTION, COLOR_INACTIVECAPTION}, {face, caption, caption});
+    settle();
+    testsupport::Snapshot shot(window);
+    EXPECT_EQ(shot.client(window, 400, 360), face) << hex(shot.client(window, 400, 360));
+    EXPECT_EQ(shot.client(window, 300, 6), caption) << hex(shot.client(window, 300, 6));
+    EXPECT_EQ(shot.client(host.button, 6, 15), face) << hex(shot.client(host.button, 6, 15));
+  }
+  settle();
+  testsupport::Snapshot shot(window);
+  EXPECT_EQ(shot.client(window, 400, 360), GetSysColor(COLOR_BTNFACE));
+}
+
 // --- Changes of the system's settings.
 
-// Sets one system colour for the test and puts it back afterwards.
-class SystemColour {
- public:
-  SystemColour(int index, COLORREF colour) : index_(index), before_(GetSysColor(index)) {
-    SetSysColors(1, &index_, &colour);
-  }
-  ~SystemColour() { SetSysColors(1, &index_, &before_); }
-
- private:
-  int index_;
-  COLORREF before_;
-};
 
 // Pixels of `colour` in the selected row of a list box (item 3) or list
 // view (row 2).
@@ -370,7 +394,7 @@ TEST(SystemChange, ListSelectionsShowAChangedHighlightColour) {
   EXPECT_GT(keptLookCount(), 0);
   {
     heard = {};
-    SystemColour highlight(COLOR_HIGHLIGHT, fresh);  // the system tells every top-level window
+    SystemColours highlight({COLOR_HIGHLIGHT}, {fresh});
     settle();
     EXPECT_GE(heard.count, 1);
     EXPECT_EQ(heard.message, static_cast<UINT>(WM_SYSCOLORCHANGE)) << "the host hears of it as before";
