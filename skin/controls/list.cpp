@@ -514,6 +514,7 @@ bool SkinListControl(int skinIndex, HWND control) {
     if (transparentControls)
       noteListColour(control, TVM_SETBKCOLOR, SendMessageA(control, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kKeyColour)));
     skinList(skinIndex, control, true);
+    takeSystemTreeColour(control);
   } else if (lstrcmpiA(name.c_str(), "SysIPAddress32") == 0) {
     skinList(skinIndex, control, false);
     if (transparentControls) skinAddressFields(skinIndex, control);

@@ -133,7 +133,6 @@ void drawBottomBar(const SkinRecord& record, HDC dc) {
 void dropKeptLooks(SkinRecord& record) {
   forgetLooksInside(record.hwnd);
   record.keptLayers.clear();
-  record.framePictures.reset();
   record.needsFullRepaint = 1;
   record.hoverIndex = record.lastHoverIndex = 0;
   record.hotButton = 0;
@@ -157,11 +156,7 @@ void stepAside(SkinRecord& record) {
   });
   for (ListRecord& list : record.listRecords) {
     if (!list.hwnd || !IsWindow(list.hwnd)) continue;
-    if (hasClass(list.hwnd, "SysTreeView32") &&
-        static_cast<COLORREF>(SendMessageA(list.hwnd, TVM_GETBKCOLOR, 0, 0)) == kKeyColour) {
-      SendMessageA(list.hwnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(-1));
-      keyedTreeViews().push_back(list.hwnd);
-    }
+    if (hasClass(list.hwnd, "SysTreeView32")) takeSystemTreeColour(list.hwnd);
     // A combo box's list dropped before is opaque again; its next colour
     // answer in the skin makes it translucent.
     if (hasClass(list.hwnd, "ComboLBox") && (GetWindowLongPtrA(list.hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
@@ -245,6 +240,13 @@ void followHighContrast() {
   }
 }
 
+void takeSystemTreeColour(HWND treeView) {
+  if (!systemLook || static_cast<COLORREF>(SendMessageA(treeView, TVM_GETBKCOLOR, 0, 0)) != kKeyColour) return;
+  SendMessageA(treeView, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(-1));
+  auto& views = keyedTreeViews();
+  if (std::find(views.begin(), views.end(), treeView) == views.end()) views.push_back(treeView);
+}
+
 void takeSystemLook(SkinRecord& record) {
   if (systemLook) stepAside(record);
 }
@@ -306,6 +308,7 @@ void onSystemChange(HWND window, int registryIndex, UINT message, WPARAM wParam,
   if (dpi > 0 && dpi != record->dpi) {
     record->dpi = dpi;
     scaleWindowSizes(*record);
+    record->framePictures.reset();  // decoded again at the new scale
   }
   layoutCaptionButtons(registryIndex);
   if (record->bottomBarHeight > 0) layoutBottomBar(registryIndex);

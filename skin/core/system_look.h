@@ -31,6 +31,10 @@ void followHighContrast();
 // A window just skinned while the system's look shows takes it too.
 void takeSystemLook(SkinRecord& record);
 
+// A tree view skinned while the system's look shows: its background is the
+// system's until the skin comes back.
+void takeSystemTreeColour(HWND treeView);
+
 // Called by a control kind's procedure right after passedOnWhenRetired: while
 // the system's look shows, true with the answer of the procedure below (kept
 // in `previousProperty`). The window's destruction still reaches the engine.

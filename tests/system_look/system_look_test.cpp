@@ -199,6 +199,12 @@ class Host {
   HWND window_ = nullptr;
 };
 
+RECT clientOf(HWND control) {
+  RECT c = {};
+  GetClientRect(control, &c);
+  return c;
+}
+
 // The system's high-contrast setting as the engine reads it, announced as
 // the system announces it.
 void announceHighContrast(HWND window, bool on) {
@@ -229,12 +235,6 @@ class HighContrast : public testing::Test {
     followHighContrast();
   }
 };
-
-RECT clientOf(HWND control) {
-  RECT c = {};
-  GetClientRect(control, &c);
-  return c;
-}
 
 TEST_F(HighContrast, SystemColoursWhileOnAndTheSkinExactlyAsBeforeWhenOff) {
   Host host;
@@ -300,9 +300,18 @@ TEST_F(HighContrast, WindowSkinnedWhileOnShowsTheSystemLook) {
   detail::answerHighContrast(1);
   followHighContrast();
   Host host;
+  // A tree view made later, while the system's look shows.
+  HWND later = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE, 400, 220, 170, 110,
+                               host.window(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  settle();
   testsupport::Snapshot shot(host.window());
   EXPECT_EQ(shot.client(host.window(), 400, 360), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(shot.client(host.edit, 2, 2), GetSysColor(COLOR_WINDOW));
+  for (HWND tree : {host.tree, later}) {
+    RECT c = clientOf(tree);
+    EXPECT_EQ(shot.client(tree, c.right - 4, c.bottom - 4), GetSysColor(COLOR_WINDOW));
+    EXPECT_FALSE(shot.anyInClient(tree, [](COLORREF pixel) { return pixel == RGB(255, 0, 255); })) << "no key colour";
+  }
 }
 
 // The caption buttons still work: the close button closes the window.
