@@ -198,10 +198,22 @@ void redrawAll(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
+// A control of the system's or the common controls' classes (found without
+// the program's instance), not a dialog: the program's own windows hear only
+// what their parents tell them.
+bool isSystemControl(HWND window) {
+  char name[64] = {};
+  if (GetClassNameA(window, name, sizeof(name)) <= 0 || lstrcmpiA(name, "#32770") == 0) return false;
+  WNDCLASSEXA info = {};
+  info.cbSize = sizeof(info);
+  return GetClassInfoExA(nullptr, name, &info) != FALSE;
+}
+
 // Sent on to the engine's controls in the character set the window hears in.
 BOOL CALLBACK forwardToSkinnedControl(HWND control, LPARAM message) {
   const MSG& m = *reinterpret_cast<const MSG*>(message);
   if (!readProp(control, prop::kPreviousProc) && !readProp(control, prop::kToolbarProc)) return TRUE;
+  if (GetPropA(control, prop::kScrolledControl) || !isSystemControl(control)) return TRUE;
   if (subclassedWide(m.hwnd))
     SendMessageW(control, m.message, m.wParam, m.lParam);
   else

@@ -428,6 +428,14 @@ struct Change {
 
 class SystemChanges : public testing::TestWithParam<Change> {};
 
+// A list view's own procedure under the engine's: what reached it.
+WNDPROC viewBelow = nullptr;
+int viewHeard = 0;
+LRESULT CALLBACK viewSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (isSystemChange(message)) ++viewHeard;
+  return CallWindowProcA(viewBelow, window, message, wParam, lParam);
+}
+
 // The window's kept looks go (controls' looks, layers, the frame) as the
 // message arrives; the host hears it unchanged; what is drawn again is what
 // was there.
@@ -440,6 +448,9 @@ TEST_P(SystemChanges, DropKeptLooksAndRedrawTheSame) {
   ASSERT_GT(keptLayerCount(), 0);
   const unsigned generation = host.record().frameGeneration;
   heard = {};
+  viewHeard = 0;
+  viewBelow = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(host.view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&viewSpy)));
   const LPARAM lParam = reinterpret_cast<LPARAM>(change.text);
   SendMessageA(window, change.message, change.wParam, lParam);
   EXPECT_EQ(keptLookCount(), 0);
@@ -448,6 +459,10 @@ TEST_P(SystemChanges, DropKeptLooksAndRedrawTheSame) {
   EXPECT_EQ(heard.count, 1);
   EXPECT_EQ(heard.message, change.message);
   EXPECT_EQ(heard.wParam, change.wParam);
+  // Common controls read the system's colours and settings when told: the
+  // colour and setting changes are sent on to them.
+  const bool sentOn = change.message == WM_SYSCOLORCHANGE || change.message == WM_SETTINGCHANGE;
+  EXPECT_EQ(viewHeard, sentOn ? 1 : 0);
   if (!change.text) {
     EXPECT_EQ(heard.lParam, lParam);
   }
