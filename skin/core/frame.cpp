@@ -855,7 +855,9 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
   SkinRecord* record = recordAt(registryIndex);
   if (!record || !record->frameCanvas || !record->captionButtons.valid(button)) return;
   if (systemLook) {
-    paintSystemCaptionButton(*record, button, pressed, insideRender);
+    const RECT drawn = paintSystemCaptionButton(*record, button, pressed);
+    if (!insideRender)
+      copyCanvasToWindow(*record, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
     return;
   }
   CaptionButton& caption = record->captionButtons[button];

@@ -288,18 +288,13 @@ void renderSystemFrame(int registryIndex, int w, int h) {
   GdiFlush();
 }
 
-void paintSystemCaptionButton(SkinRecord& record, int button, bool pressed, bool insideRender) {
-  if (!record.frameCanvas || !record.captionButtons.valid(button)) return;
+RECT paintSystemCaptionButton(SkinRecord& record, int button, bool pressed) {
+  if (!record.frameCanvas || !record.captionButtons.valid(button)) return RECT{};
   const CaptionButton& caption = record.captionButtons[button];
   drawCaptionButton(record, record.frameCanvas.dc(), caption, pressed);
   GdiFlush();
   ++record.frameGeneration;
-  if (insideRender) return;
-  const RECT area = captionButtonRect(caption);
-  ScopedGetDC dc(record.hwnd);
-  if (dc.get())
-    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, record.frameCanvas.dc(), area.left,
-           area.top, SRCCOPY);
+  return captionButtonRect(caption);
 }
 
 void onSystemChange(HWND window, int registryIndex, UINT message, WPARAM wParam, LPARAM lParam) {

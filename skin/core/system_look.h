@@ -45,8 +45,8 @@ bool passedOnInSystemLook(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // (w x h); renderFrame calls it instead of the skin's layers.
 void renderSystemFrame(int registryIndex, int w, int h);
 // Caption button `button` in the system's look, pressed or not, into the
-// frame canvas and, outside a render, onto the window.
-void paintSystemCaptionButton(SkinRecord& record, int button, bool pressed, bool insideRender);
+// frame canvas; the rectangle it drew.
+RECT paintSystemCaptionButton(SkinRecord& record, int button, bool pressed);
 
 // WM_SYSCOLORCHANGE, WM_SETTINGCHANGE, WM_THEMECHANGED or WM_DISPLAYCHANGE
 // reached skinned window `window`: the colour and setting changes go on to
