@@ -156,6 +156,20 @@ void startEngine();
 // when it first asks the window for colours or sends it a notification.
 // Pictures that are refused are left out (see SkinOptions); when memory runs
 // out the window may stay unskinned.
+//
+// While the system's high-contrast setting is on, skinned windows show the
+// system's look: caption, title, caption buttons and bottom bar in the
+// system's colours and fonts, the background in COLOR_BTNFACE, no pictures and
+// nothing see-through; the controls are drawn by the system as if unskinned
+// (push buttons, owner-drawn by the engine, as the system draws them). The
+// caption buttons, moving and resizing keep working. The engine follows the
+// setting live (WM_SETTINGCHANGE with SPI_SETHIGHCONTRAST); when it goes off,
+// the skin shows again as before. When the system's colours, fonts, metrics,
+// theme or display change (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE,
+// WM_THEMECHANGED, WM_DISPLAYCHANGE), the window and its controls are drawn
+// anew from the new settings; WM_SYSCOLORCHANGE and WM_SETTINGCHANGE are also
+// sent on to the skinned controls (common controls read the system's colours
+// only when told). The host's procedure receives these messages unchanged.
 void applySkin(HWND window, const SkinOptions& options = {});
 
 // Takes the skin off a window that applySkin skinned, and off everything in it:

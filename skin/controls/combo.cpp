@@ -15,6 +15,7 @@
 #include "skin/core/shared_ops.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 #include "skin/core/properties.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -244,6 +245,7 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
 
 LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
     case WM_DESTROY:

@@ -6,6 +6,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -74,6 +75,7 @@ LRESULT CALLBACK ContainerWindowProc(HWND window, UINT message, WPARAM wParam, L
       record->dirty = 1;
       break;
     case WM_ERASEBKGND:
+      if (systemLook) break;
       // Not passed on: the toolbar below draws its whole area itself.
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
       return 1;

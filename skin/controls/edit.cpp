@@ -14,6 +14,7 @@
 #include "skin/core/shared_ops.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 #include "skin/core/properties.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -342,6 +343,7 @@ void paintEditBackground(HWND window, HDC dc, std::optional<int> alpha) {
 
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   if (freshRing == window && message != WM_ERASEBKGND && message != WM_PAINT && message != WM_NCPAINT)
     freshRing = nullptr;
@@ -453,6 +455,7 @@ bool skinClearChild(int windowIndex, HWND child) {
 
 LRESULT CALLBACK transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   switch (message) {
     case WM_ERASEBKGND:

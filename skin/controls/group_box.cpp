@@ -14,6 +14,7 @@
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
 #include "skin/core/subclass.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -140,6 +141,7 @@ bool redrawsItself(UINT message) {
 
 LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   LRESULT answer = 0;
   if (answerDrawnKindMessage(paint, window, message, wParam, answer)) return answer;

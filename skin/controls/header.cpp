@@ -13,6 +13,7 @@
 #include "skin/core/frame.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
+#include "skin/core/system_look.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
@@ -386,6 +387,7 @@ void PaintHeader(int skinIndex, int headerIndex, HDC dc) {
 
 LRESULT CALLBACK HeaderWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       paintStored(window);

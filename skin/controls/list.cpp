@@ -19,6 +19,7 @@
 #include "skin/core/look_cache.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -513,6 +514,7 @@ bool SkinListControl(int skinIndex, HWND control) {
     if (transparentControls)
       noteListColour(control, TVM_SETBKCOLOR, SendMessageA(control, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kKeyColour)));
     skinList(skinIndex, control, true);
+    takeSystemTreeColour(control);
   } else if (lstrcmpiA(name.c_str(), "SysIPAddress32") == 0) {
     skinList(skinIndex, control, false);
     if (transparentControls) skinAddressFields(skinIndex, control);
@@ -593,6 +595,7 @@ void DrawAddressSeparators(HWND window, HDC dc) {
 
 LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   ListRecord* found = listRecordOf(window);
   if (!found) return passOnToPrevious(window, message, wParam, lParam);

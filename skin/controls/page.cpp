@@ -11,6 +11,7 @@
 #include "skin/core/later_windows.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -158,6 +159,7 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
   switch (message) {
     case WM_ERASEBKGND:
+      if (systemLook) break;  // the page's own background
       return onEraseBackground(window, *record, wParam, lParam);
     case WM_SIZE:
       record->width = LOWORD(lParam);

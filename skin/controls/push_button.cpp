@@ -16,6 +16,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
 #include "skin/core/properties.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -369,6 +370,35 @@ void applyPushButtons(int windowIndex, HWND parent) {
   forEachChildOfClass(parent, "BUTTON", [windowIndex](HWND child) { skinPushButton(windowIndex, child); });
 }
 
+// A push button as the system draws one, in the system's colours.
+static void drawSystemPushButton(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  RECT area = item.rcItem;
+  const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+  if (item.itemState & ODS_FOCUS) {
+    // The default button's dark outline, as the system draws a focused one.
+    FrameRect(dc, &area, GetSysColorBrush(COLOR_WINDOWFRAME));
+    InflateRect(&area, -1, -1);
+  }
+  UINT state = DFCS_BUTTONPUSH | ((item.itemState & ODS_SELECTED) ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0);
+  DrawFrameControl(dc, &area, DFC_BUTTON, state);
+  const std::wstring text = windowTextW(item.hwndItem);
+  if (!text.empty()) {
+    RECT textArea = area;
+    if (item.itemState & ODS_SELECTED) OffsetRect(&textArea, 1, 1);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+    ScopedSelect selected(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  if (item.itemState & ODS_FOCUS) {
+    RECT focus = area;
+    InflateRect(&focus, -3, -3);
+    DrawFocusRect(dc, &focus);
+  }
+}
+
 bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT& result) {
   if (message != WM_DRAWITEM) return false;
   const int owner = propInt(sender, prop::kOwnerIndex);
@@ -381,7 +411,10 @@ bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT
   // Anything else owner-drawn (a list, a combo box, a list view, a static)
   // is the program's to draw: the request goes on to it.
   if (item.CtlType != ODT_BUTTON || !button || button->kind != kPushButton) return false;
-  paintPushButton(item.hwndItem, item.hDC, item.itemState, item.rcItem);
+  if (systemLook)
+    drawSystemPushButton(item);
+  else
+    paintPushButton(item.hwndItem, item.hDC, item.itemState, item.rcItem);
   result = 1;
   return true;
 }
@@ -390,6 +423,7 @@ bool buttonParentRelay(UINT message, WPARAM, LPARAM lParam, HWND sender, LRESULT
 
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   SkinRecord* skin = nullptr;
   ButtonRecord* button = buttonAndSkinOf(window, skin);

@@ -13,6 +13,7 @@
 #include "skin/core/primitives.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 #include "skin/core/properties.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -255,6 +256,8 @@ ScrollBarOverlays scrollBarOverlaysOf(HWND control) {
 }
 
 HWND createScrollBar(HWND control, bool vertical, bool visible) {
+  // While the system's look shows, the real bars show; the skin's look places it later.
+  visible = visible && !systemLook;
   SCROLLBARINFO info;
   readRealBar(control, vertical, info);
   HWND parent = GetParent(control);

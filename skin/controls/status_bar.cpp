@@ -16,6 +16,7 @@
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
 #include "skin/core/subclass.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -204,6 +205,7 @@ void paint(HWND control) {
 
 LRESULT CALLBACK statusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   LRESULT result = 0;
   if (answerDrawnKindMessage(paint, window, message, wParam, result)) return result;

@@ -18,6 +18,7 @@
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
 #include "skin/core/subclass.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -410,6 +411,7 @@ void onMouseMove(HWND control, LPARAM point) {
 
 LRESULT CALLBACK tabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   HostLookScope looks(window, isPaintMessage(message));
   LRESULT result = 0;
   if (answerDrawnKindMessage(paint, window, message, wParam, result)) return result;

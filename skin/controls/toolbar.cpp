@@ -18,6 +18,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
@@ -516,6 +517,7 @@ bool ToolbarNeedsRender(HWND toolbar) {
 
 LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer, prop::kToolbarProc)) return answer;
   ToolbarRecord* record = toolbarRecordOf(window);
   if (!record) return passOn(window, message, wParam, lParam);
   switch (message) {

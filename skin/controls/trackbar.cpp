@@ -10,6 +10,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
@@ -293,6 +294,7 @@ void PaintTrackbar(int skinIndex, int trackbarIndex) {
 
 LRESULT CALLBACK TrackbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       repaint(window);

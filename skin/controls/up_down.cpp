@@ -14,6 +14,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
@@ -217,6 +218,7 @@ void PaintUpDown(int skinIndex, int upDownIndex, std::optional<bool> hot, std::o
 
 LRESULT CALLBACK UpDownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; passedOnWhenRetired(window, message, wParam, lParam, answer)) return answer;
+  if (LRESULT answer = 0; passedOnInSystemLook(window, message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       paintStored(window);

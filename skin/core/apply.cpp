@@ -16,6 +16,7 @@
 #include "skin/core/non_client.h"
 #include "skin/core/pictures.h"
 #include "skin/core/primitives.h"
+#include "skin/core/system_look.h"
 #include "skin/core/window_proc.h"
 #include "skin/skin.h"
 
@@ -355,6 +356,9 @@ void applySkin(HWND window, const SkinOptions& options) try {
   }
   // Controls and pages made from now on are skinned as they are made.
   watchLaterWindows();
+  // High contrast on: the window shows the system's look from the start.
+  takeSystemLook(skinned);
+  followHighContrast();
 } catch (...) {
 }
 

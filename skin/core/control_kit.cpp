@@ -24,6 +24,7 @@
 #include "skin/core/dpi.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -233,6 +234,9 @@ void renumberControlKinds() {
 bool relayToControlKinds(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   HWND sender = senderOf(message, wParam, lParam);
   if (!sender) return false;
+  // The system's look: the system and the host answer, except for the
+  // owner-draw requests of the push buttons the engine made owner-drawn.
+  if (systemLook) return message == WM_DRAWITEM && buttonParentRelay(message, wParam, lParam, sender, result);
   HostLookScope looks(sender);
   std::string name = className(sender);
   for (const ControlKind& kind : kKinds)

@@ -19,6 +19,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/primitives.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 #include "skin/core/dib_canvas.h"
 #include "skin/core/properties.h"
 #include "skin/gdiplus/picture_decoder.h"
@@ -688,7 +689,9 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
   fitImage(record->frameCanvas, w, h);
   ++record->frameGeneration;
   if (!record->frameCanvas) return;
-  {
+  if (systemLook) {
+    renderSystemFrame(registryIndex, w, h);
+  } else {
     DibCanvas surface(record->frameCanvas.dc());
     GraphicsObj& graphics = surface.graphics();
     partDone(FramePart::kCanvas);
@@ -848,6 +851,12 @@ void paintCaptionButton(int registryIndex, int button, GraphicsObj* graphics, bo
                         int alpha) {
   SkinRecord* record = recordAt(registryIndex);
   if (!record || !record->frameCanvas || !record->captionButtons.valid(button)) return;
+  if (systemLook) {
+    const RECT drawn = paintSystemCaptionButton(*record, button, pressed);
+    if (!insideRender)
+      copyCanvasToWindow(*record, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
+    return;
+  }
   CaptionButton& caption = record->captionButtons[button];
   const Scale s = scaleOf(*record);
   const int one = s.px(1);

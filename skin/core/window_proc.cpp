@@ -22,6 +22,7 @@
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
+#include "skin/core/system_look.h"
 
 namespace skin {
 
@@ -162,6 +163,15 @@ void onDpiChanged(HWND window, int index, SkinRecord& record, WPARAM wParam, LPA
   layoutCaptionButtons(index);
   if (record.bottomBarHeight > 0) layoutBottomBar(index);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+// The system's look draws the caption in the active or inactive colours.
+void onActiveChange(HWND window, SkinRecord& record, int active) {
+  if (systemLook && active != record.active && record.drawsCaption) {
+    record.needsFullRepaint = 1;
+    InvalidateRect(window, nullptr, FALSE);
+  }
+  record.active = active;
 }
 
 // Only the exact commands count; a command with its low four bits set is not one.
@@ -404,11 +414,10 @@ LRESULT topLevelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       record.restoring = 1;
       break;
     case WM_ACTIVATE:
-      record.active = wParam == 0 ? 0 : 1;
+      onActiveChange(window, record, wParam == 0 ? 0 : 1);
       break;
     case WM_ACTIVATEAPP:
-      if (wParam == 0) record.active = 0;
-      if (wParam == 1) record.active = 1;
+      if (wParam == 0 || wParam == 1) onActiveChange(window, record, static_cast<int>(wParam));
       break;
     case WM_SIZING:
       record.sizing = 1;
@@ -442,7 +451,11 @@ LRESULT topLevelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       onLeftButtonDoubleClick(index, record, lParam);
       break;
     case WM_SETTEXT:
-      if (record.showTitle && record.drawsCaption) {
+      if (systemLook) {
+        // The system's look draws the title only in a full render.
+        record.needsFullRepaint = 1;
+        InvalidateRect(window, nullptr, FALSE);
+      } else if (record.showTitle && record.drawsCaption) {
         const std::wstring title = messageText(window, lParam);
         paintTitle(index, nullptr, false, &title);
       }
@@ -460,6 +473,12 @@ LRESULT topLevelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       if (relayToControlKinds(message, wParam, lParam, result)) return result;
       break;
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+    case WM_DISPLAYCHANGE:
+      onSystemChange(window, index, message, wParam, lParam);
+      break;  // the host hears of it as well
     case WM_QUIT:
       shutdownGdiplus();
       break;
