@@ -2,6 +2,7 @@
 // Every export catches whatever the engine throws: nothing C++ leaves the DLL.
 #include "skin/skin_c.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -14,7 +15,7 @@
 namespace {
 
 // Set once SkinStart has started the engine; a second start does nothing.
-bool started = false;
+std::atomic<bool> started{false};
 
 const DWORD kKnownFields = SKIN_OPT_CAPTIONHEIGHT | SKIN_OPT_DRAWCAPTION | SKIN_OPT_RESIZABLE |
                            SKIN_OPT_HELPBUTTON | SKIN_OPT_MENUBUTTON | SKIN_OPT_SHOWTITLE |
