@@ -20,7 +20,11 @@ struct Release {
 using ReleaseList = std::vector<Release>;
 
 std::atomic<bool> processEnding{false};
+std::atomic<int> threadsWithObjects{0};
 thread_local ReleaseList* threadList = nullptr;
+
+std::mutex slotLock;
+DWORD slot = FLS_OUT_OF_INDEXES;  // guarded by slotLock
 
 VOID WINAPI threadEnding(void* value) {
   auto* list = static_cast<ReleaseList*>(value);
@@ -37,10 +41,12 @@ VOID WINAPI threadEnding(void* value) {
   }
   if (threadList == list) threadList = nullptr;
   delete list;
+  --threadsWithObjects;
 }
 
 DWORD fiberSlot() {
-  static const DWORD slot = FlsAlloc(&threadEnding);
+  std::lock_guard<std::mutex> hold(slotLock);
+  if (slot == FLS_OUT_OF_INDEXES && !processEnding) slot = FlsAlloc(&threadEnding);
   return slot;
 }
 
@@ -53,6 +59,7 @@ bool releaseAtThreadEnd(void** slot, void* object, void (*release)(void*)) try {
     auto list = std::make_unique<ReleaseList>();
     if (!FlsSetValue(fls, list.get())) return false;
     threadList = list.release();
+    ++threadsWithObjects;
   }
   threadList->push_back(Release{slot, object, release});
   return true;
@@ -60,7 +67,16 @@ bool releaseAtThreadEnd(void** slot, void* object, void (*release)(void*)) try {
   return false;
 }
 
-void stopReleasingAtThreadEnd() { processEnding = true; }
+void stopReleasingAtThreadEnd() {
+  processEnding = true;
+  // The slot goes too: its callback may be about to leave with skin.dll.
+  // Freeing it calls the callback for every thread, which now does nothing.
+  std::lock_guard<std::mutex> hold(slotLock);
+  if (slot != FLS_OUT_OF_INDEXES) FlsFree(slot);
+  slot = FLS_OUT_OF_INDEXES;
+}
+
+int threadsHoldingObjects() { return threadsWithObjects; }
 
 }  // namespace detail
 }  // namespace skin

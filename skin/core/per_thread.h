@@ -17,9 +17,11 @@ namespace detail {
 // and then clears *slot, so that a later use on the thread makes a new one.
 // False when it cannot (the object is then not released).
 bool releaseAtThreadEnd(void** slot, void* object, void (*release)(void*));
-// The process is ending: from now on no thread's objects are released (the
-// system takes everything back).
+// The process is ending, or skin.dll is unloaded: from now on no thread's
+// objects are released (the system takes everything back).
 void stopReleasingAtThreadEnd();
+// Threads whose objects are still held (they have not ended): for tests.
+int threadsHoldingObjects();
 }  // namespace detail
 
 // The calling thread's T, found through `slot` (a thread_local T* that starts

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "skin/core/engine_state.h"
+#include "skin/core/per_thread.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
 
@@ -115,6 +116,13 @@ BOOL applyWith(HWND window, const Given* given) {
 }  // namespace
 
 extern "C" {
+
+// When the library is unloaded while the process goes on, the callback that
+// releases each thread's engine objects at its end must not outlive it.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID processEnding) {
+  if (reason == DLL_PROCESS_DETACH && !processEnding) skin::detail::stopReleasingAtThreadEnd();
+  return TRUE;
+}
 
 BOOL WINAPI SkinStart(void) {
   try {

@@ -24,6 +24,7 @@
 #include "skin/core/later_windows.h"
 #include "skin/core/layers.h"
 #include "skin/core/look_cache.h"
+#include "skin/core/per_thread.h"
 #include "skin/core/primitives.h"
 #include "skin/core/subclass.h"
 #include "skin/skin.h"
@@ -269,6 +270,8 @@ TEST(Threads, TwoThreadsMakeResizeRepaintAndDestroySkinnedWindows) {
   // The main thread made no skinned window: its registries stayed empty.
   EXPECT_EQ(skin::skinRegistry.count(), 0);
   EXPECT_FALSE(skin::detail::watchingLaterWindows());
+  // Each thread's objects went with it: only this thread still holds any.
+  EXPECT_EQ(skin::detail::threadsHoldingObjects(), 1);
 }
 
 TEST(Threads, AThreadEndingWithItsWindowLeavesTheOtherWorking) {
@@ -301,6 +304,7 @@ TEST(Threads, AThreadEndingWithItsWindowLeavesTheOtherWorking) {
     delete report;
   }
   EXPECT_GE(number, 3) << "at least one thread ended with its window";
+  EXPECT_EQ(skin::detail::threadsHoldingObjects(), 1) << "the ended threads' objects went with them";
 
   // And the main thread, a thread of its own, skins a window as well.
   ThreadReport here;
@@ -310,6 +314,49 @@ TEST(Threads, AThreadEndingWithItsWindowLeavesTheOtherWorking) {
   ++here.rounds;
   readRegistries(here);
   expectClean(here);
+}
+
+}  // namespace
+
+namespace {
+
+// A plain window made on a thread of its own, standing until `done` is set.
+struct PlainWindowThread {
+  HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND window = nullptr;
+};
+
+DWORD WINAPI plainWindowMain(void* given) {
+  auto& shared = *static_cast<PlainWindowThread*>(given);
+  shared.window = CreateWindowExA(0, testsupport::hostClass(), "plain", WS_POPUP | WS_VISIBLE, 600, 400, 200, 120, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+  CreateWindowExW(0, L"Button", L"push", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, shared.window, nullptr,
+                  GetModuleHandleW(nullptr), nullptr);
+  SetEvent(shared.made);
+  while (MsgWaitForMultipleObjects(1, &shared.done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) pump();
+  DestroyWindow(shared.window);
+  return 0;
+}
+
+TEST(Threads, AWindowIsSkinnedFromItsOwnThreadOnly) {
+  startEngineOnce();
+  PlainWindowThread shared;
+  HANDLE thread = CreateThread(nullptr, 0, plainWindowMain, &shared, 0, nullptr);
+  ASSERT_EQ(WaitForSingleObject(shared.made, 60000), WAIT_OBJECT_0);
+  const WNDPROC before = testsupport::procedureOf(shared.window);
+  const LONG_PTR style = GetWindowLongPtrA(shared.window, GWL_STYLE);
+  skin::applySkin(shared.window);
+  EXPECT_EQ(testsupport::procedureOf(shared.window), before) << "another thread's window keeps its procedure";
+  EXPECT_EQ(GetWindowLongPtrA(shared.window, GWL_STYLE), style);
+  EXPECT_EQ(GetPropA(shared.window, "Hw_lbID"), nullptr);
+  EXPECT_EQ(skin::registryIndexOf(shared.window), 0);
+  EXPECT_FALSE(skin::removeSkin(shared.window));
+  EXPECT_FALSE(skin::detail::watchingLaterWindows());
+  SetEvent(shared.done);
+  waitOrDie({thread}, {}, 0);
+  CloseHandle(shared.made);
+  CloseHandle(shared.done);
 }
 
 }  // namespace
