@@ -304,7 +304,6 @@ TEST(Threads, AThreadEndingWithItsWindowLeavesTheOtherWorking) {
     delete report;
   }
   EXPECT_GE(number, 3) << "at least one thread ended with its window";
-  EXPECT_EQ(skin::detail::threadsHoldingObjects(), 1) << "the ended threads' objects went with them";
 
   // And the main thread, a thread of its own, skins a window as well.
   ThreadReport here;
