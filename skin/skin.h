@@ -136,11 +136,19 @@ struct SkinOptions {
 // included) does what it can and returns, as each says below.
 
 // Starts GDI+, loads the caption icon, sets the option defaults and builds the
-// built-in picture set. Call once, on the user-interface thread. When memory
-// runs out the built-in check-box pictures may be missing.
+// built-in picture set. Call once, before any window is skinned (on any
+// thread). When memory runs out the built-in check-box pictures may be
+// missing.
 void startEngine();
 
-// Skins a top-level window (normally from its WM_CREATE handler). A window is
+// Skinned windows may live on several user-interface threads: each thread's
+// windows have their records, kept looks, pictures, fades and creation hook
+// on that thread, and a thread that ends (its windows destroyed with it)
+// leaves the others' as they were. The options below are the process's: set
+// them before windows on other threads are skinned.
+
+// Skins a top-level window (normally from its WM_CREATE handler), from the
+// thread that made it (a call from another thread does nothing). A window is
 // skinned at most once; a second call does nothing. A borderless window gets
 // the drawn caption and frame inside its client area (its controls are laid
 // out below the caption). A window with the system's caption or frame
@@ -179,7 +187,8 @@ void applySkin(HWND window, const SkinOptions& options = {});
 // (push buttons' BS_OWNERDRAW, the window's WS_SYSMENU and WS_CLIPCHILDREN,
 // list borders) and list colours it set come back, and the window is drawn
 // again plain. applySkin may then be called on it again, with other options.
-// Returns false, and does nothing, for a window that is not skinned.
+// Returns false, and does nothing, for a window that is not skinned (or is
+// another thread's).
 bool removeSkin(HWND window);
 
 // Skins every dialog box the calling thread makes from now on: dialog boxes

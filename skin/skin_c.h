@@ -4,9 +4,12 @@
  * architectures, so any language that can call a Win32 DLL can call these:
  * GetProcAddress(dll, "SkinApplyW") finds them. No C++ exception leaves them.
  *
- * A host starts the engine once (SkinStart), on the thread that owns its
- * windows, then skins each borderless top-level window from its WM_CREATE
- * handler, after creating its child controls (SkinApplyW or SkinApplyA).
+ * A host starts the engine once (SkinStart), then skins each borderless
+ * top-level window from its WM_CREATE handler, after creating its child
+ * controls (SkinApplyW or SkinApplyA). Windows may live on several threads:
+ * each is skinned (and SkinRemove'd) from the thread that made it, and each
+ * thread's windows keep their records on that thread. Options are the
+ * process's: set them before windows on other threads are skinned.
  */
 #ifndef SKIN_SKIN_C_H
 #define SKIN_SKIN_C_H

@@ -119,8 +119,8 @@ void copyEditToBackBuffer(HWND window, HDC source, bool wholeWindow) {
 // back buffer), and the generation of its window's frame then: its WM_PAINT
 // of the same update (the WM_NCPAINT before it or sent by its BeginPaint, no
 // other message between) shows the ring no more.
-HWND freshRing = nullptr;
-unsigned freshRingGeneration = 0;
+thread_local HWND freshRing = nullptr;
+thread_local unsigned freshRingGeneration = 0;
 
 bool ringStillFresh(HWND window) {
   const SkinRecord* skin = skinOf(window);

@@ -2,6 +2,7 @@
 #include "skin/controls/scroll_bar.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "skin/core/later_windows.h"
@@ -13,6 +14,7 @@
 #include "skin/core/primitives.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 #include "skin/core/properties.h"
+#include "skin/core/per_thread.h"
 #include "skin/core/system_look.h"
 
 namespace skin {
@@ -240,7 +242,9 @@ void drawHorizontal(GraphicsObj& graphics, const Scale& scale, int w, int h, con
 }  // namespace
 
 const BitmapObj& arrowPicture(Arrow arrow) {
-  static SessionPicture decoded[4];
+  // Per thread: a GDI+ picture is never drawn by two threads at once.
+  thread_local std::array<SessionPicture, 4>* perThreadPictures = nullptr;
+  std::array<SessionPicture, 4>& decoded = perThread(perThreadPictures);
   static const unsigned char* const data[4] = {pictures::arrow_up_png, pictures::arrow_down_png,
                                                pictures::arrow_left_png, pictures::arrow_right_png};
   static const std::size_t sizes[4] = {pictures::arrow_up_png_size, pictures::arrow_down_png_size,

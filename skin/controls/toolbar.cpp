@@ -20,6 +20,7 @@
 #include "skin/core/shared_ops.h"
 #include "skin/core/system_look.h"
 #include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/core/per_thread.h"
 
 namespace skin {
 
@@ -56,11 +57,12 @@ LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return passOnToPrevious(window, message, wParam, lParam, prop::kToolbarProc);
 }
 
-// The 7 x 5 drop-down arrow, decoded once per GDI+ session (decoding a PNG
-// costs more under Wine than drawing a whole button).
+// The 7 x 5 drop-down arrow, decoded once per GDI+ session and thread
+// (decoding a PNG costs more under Wine than drawing a whole button; a GDI+
+// picture must not be drawn by two threads at once).
 const BitmapObj& dropDownArrow() {
-  static SessionPicture picture;
-  return picture.get(pictures::drop_down_arrow_png, pictures::drop_down_arrow_png_size);
+  thread_local SessionPicture* picture = nullptr;
+  return perThread(picture).get(pictures::drop_down_arrow_png, pictures::drop_down_arrow_png_size);
 }
 
 // What the painter reads of one button.

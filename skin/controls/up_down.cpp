@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 
 #include "skin/controls/scroll_bar.h"
 #include "skin/core/control_kit.h"
@@ -16,6 +17,7 @@
 #include "skin/core/shared_ops.h"
 #include "skin/core/system_look.h"
 #include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/core/per_thread.h"
 
 namespace skin {
 
@@ -62,7 +64,8 @@ HalfLook lookOf(bool highlighted, bool pressed, int restingAlpha) {
 // scaled size, held to the half's shape (the host may make the control
 // narrower than the scaled picture: Wine keeps a vertical one 16 pixels wide).
 const BitmapObj& chevronPicture(Arrow chevron, const Scale& s, const Gdiplus::RectF& shape) {
-  static ScaledPicture scaled[4];
+  thread_local std::array<ScaledPicture, 4>* perThreadPictures = nullptr;  // per thread, as arrowPicture
+  std::array<ScaledPicture, 4>& scaled = perThread(perThreadPictures);
   const BitmapObj& natural = arrowPicture(chevron);
   if (s.unscaled() || natural.empty()) return natural;
   const int room = static_cast<int>(std::min(shape.Width, shape.Height));

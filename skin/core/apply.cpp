@@ -266,6 +266,11 @@ void scaleWindowSizes(SkinRecord& record) {
 // nothing is thrown to the caller.
 void applySkin(HWND window, const SkinOptions& options) try {
   if (!IsWindow(window)) return;
+  // The window's messages arrive on the thread that made it, and its records
+  // are that thread's: the skin goes on from there only.
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
+  makeThreadRegistries();
+  prepareThreadPictures();
   SkinRecord record;
   if (registryIndexOf(window) != 0) return;
 

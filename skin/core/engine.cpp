@@ -1,11 +1,25 @@
 // Engine start-up and the engine-wide option setters.
 #include "skin/core/engine_state.h"
+
+#include <mutex>
+
 #include "skin/core/pictures.h"
 #include "skin/skin.h"
 
 namespace skin {
 
+namespace {
+// Two threads starting the engine at once start GDI+ once.
+std::mutex startLock;
+}  // namespace
+
+void prepareThreadPictures() {
+  if (pictureSet.count() == 0)
+    pictureSet.build(pictures::check_box_strip_png, pictures::check_box_strip_png_size, 0x00FF00FF);
+}
+
 void startEngine() try {
+  std::lock_guard<std::mutex> hold(startLock);
   // The exit routine frees what the engine keeps; registered once.
   detail::registerExitRoutine();
 
@@ -26,7 +40,8 @@ void startEngine() try {
   hoverTracking = 0;
   onlyMarkedLabelsSeeThrough = 0;
 
-  // 4. The check-box pictures.
+  // 4. The check-box pictures (this thread's; another thread builds its own
+  // when it first applies a skin).
   pictureSet.build(pictures::check_box_strip_png, pictures::check_box_strip_png_size, 0x00FF00FF);
 } catch (...) {  // out of memory: the check boxes draw without their pictures
 }

@@ -1,22 +1,50 @@
-// The engine's process-wide state and its exit routine.
+// The engine's state and its exit routine.
 #include "skin/core/engine_state.h"
 
 #include <cstdlib>
 
 #include "skin/core/frame.h"
+#include "skin/core/per_thread.h"
 
 namespace skin {
 
-// The memory-image registry is defined before the skin registry, so that it
+namespace {
+
+// One thread's registries. The memory-image registry comes first, so that it
 // outlives the records (whose images release themselves through it).
-std::vector<MemoryImageEntry> memoryImageRegistry;
-OneBased<SkinRecord> skinRegistry;
-std::vector<std::unique_ptr<FadeRecord>> fadeList;
-PictureSet pictureSet;
+struct Registries {
+  std::vector<MemoryImageEntry> memoryImages;
+  OneBased<SkinRecord> skins;
+  std::vector<std::unique_ptr<FadeRecord>> fades;
+  PictureSet pictures;
+};
+
+// Emptied when the thread ends, but not freed: the names below refer to it
+// for the rest of the thread.
+struct KeptRegistries {
+  Registries* registries = new Registries();
+  ~KeptRegistries() {
+    registries->fades.clear();
+    registries->skins.clear();
+    registries->pictures.clear();
+    registries->memoryImages.clear();
+  }
+};
+
+thread_local KeptRegistries* keptRegistries = nullptr;
+
+Registries& threadRegistries() { return *perThread(keptRegistries).registries; }
+
+}  // namespace
+
+thread_local std::vector<MemoryImageEntry>& memoryImageRegistry = threadRegistries().memoryImages;
+thread_local OneBased<SkinRecord>& skinRegistry = threadRegistries().skins;
+thread_local std::vector<std::unique_ptr<FadeRecord>>& fadeList = threadRegistries().fades;
+thread_local PictureSet& pictureSet = threadRegistries().pictures;
 
 ULONG_PTR gdiplusToken = 0;
 HICON skinIcon = nullptr;
-int firstSizePending = 1;
+std::atomic<int> firstSizePending{1};
 int skinChildControls = 1;
 int controlAlpha = 160;
 int transparentControls = 0;
@@ -27,7 +55,9 @@ int onlyMarkedLabelsSeeThrough = 0;
 ButtonActionRoutine buttonActionRoutine = nullptr;
 int frameInset = 0;
 int defaultPictureMode = 0;
-int lastButtonHit = 0;
+thread_local int lastButtonHit = 0;
+
+void makeThreadRegistries() { (void)memoryImageRegistry.size(); }
 
 void shutdownGdiplus() {
   if (!gdiplusToken) return;
@@ -58,7 +88,10 @@ void freeEngineState() {
 }
 
 namespace {
-void exitRoutine() { freeEngineState(); }
+void exitRoutine() {
+  stopReleasingAtThreadEnd();
+  freeEngineState();
+}
 bool exitRoutineRegistered = false;
 }  // namespace
 

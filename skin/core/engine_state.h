@@ -1,10 +1,19 @@
-// The engine's process-wide state: options, the skin registry and its records,
-// the memory-image registry, the fade list and the built-in picture set.
-// Everything here is touched only on the user-interface thread.
+// The engine's state: options, the skin registry and its records, the
+// memory-image registry, the fade list and the built-in picture set.
+//
+// A program may show skinned windows on more than one thread. Everything that
+// belongs to windows is kept per thread (per_thread.h): the registry and its
+// records, the memory images, the fades, the kept looks, the subclass and
+// creation-hook bookkeeping. A window's messages arrive on the thread that made
+// it, so its records are only ever touched there, with no lock, and a thread's
+// GDI+ objects are never drawn by another. The options and the GDI+ session
+// are process-wide: startEngine and the option setters set them (best before
+// windows on other threads exist) and the engine only reads them afterwards.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -269,7 +278,8 @@ using ButtonActionRoutine = void (*)(int registryIndex, int button);
 // Engine-wide values (defaults as set by startEngine).
 extern ULONG_PTR gdiplusToken;
 extern HICON skinIcon;
-extern int firstSizePending;
+// The first WM_SIZE after startEngine, on whichever thread, skips its repaint.
+extern std::atomic<int> firstSizePending;
 extern int skinChildControls;
 extern int controlAlpha;
 extern int transparentControls;
@@ -281,11 +291,23 @@ extern int onlyMarkedLabelsSeeThrough;
 extern ButtonActionRoutine buttonActionRoutine;
 extern int frameInset;
 extern int defaultPictureMode;
-extern int lastButtonHit;
-extern std::vector<MemoryImageEntry> memoryImageRegistry;
-extern OneBased<SkinRecord> skinRegistry;
-extern std::vector<std::unique_ptr<FadeRecord>> fadeList;
-extern PictureSet pictureSet;
+// The calling thread's: the caption button under the last press, the
+// registries and the built-in pictures (decoded per thread, since a GDI+
+// picture must not be drawn by two threads at once).
+extern thread_local int lastButtonHit;
+// Emptied when the thread ends (per_thread.h).
+extern thread_local std::vector<MemoryImageEntry>& memoryImageRegistry;
+extern thread_local OneBased<SkinRecord>& skinRegistry;
+extern thread_local std::vector<std::unique_ptr<FadeRecord>>& fadeList;
+extern thread_local PictureSet& pictureSet;
+
+// Makes the calling thread's registries now. Per-thread state elsewhere that
+// holds memory images calls this before it is made itself, so that the
+// memory-image registry outlives it when the thread ends (per-thread objects
+// are released in the reverse order of their making).
+void makeThreadRegistries();
+// Builds the calling thread's built-in pictures when it has none yet.
+void prepareThreadPictures();
 
 // Shuts GDI+ down when the engine still holds it and forgets the token.
 void shutdownGdiplus();
@@ -293,7 +315,7 @@ void shutdownGdiplus();
 namespace detail {
 // Registers the exit routine with the run time (once; startEngine calls it).
 void registerExitRoutine();
-// The exit routine: frees the records still registered and the engine's lists.
+// The exit routine: frees the calling thread's records and the engine's lists.
 void freeEngineState();
 }  // namespace detail
 

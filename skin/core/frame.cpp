@@ -23,6 +23,7 @@
 #include "skin/core/dib_canvas.h"
 #include "skin/core/properties.h"
 #include "skin/gdiplus/picture_decoder.h"
+#include "skin/core/per_thread.h"
 
 namespace skin {
 
@@ -112,14 +113,16 @@ void scalePicture(BitmapObj& picture, const Scale& s) {
 
 // The background pictures the windows show now, each shared while a window
 // holds it (none is kept once its windows are gone), and the one decoded when
-// a skin was applied, held until a window's first render takes it.
+// a skin was applied, held until a window's first render takes it. Shared
+// among the calling thread's windows only: a GDI+ picture must not be drawn
+// by two threads at once.
 std::vector<std::weak_ptr<BackgroundPicture>>& liveBackgrounds() {
-  static auto* live = new std::vector<std::weak_ptr<BackgroundPicture>>();
-  return *live;
+  thread_local std::vector<std::weak_ptr<BackgroundPicture>>* live = nullptr;
+  return perThread(live);
 }
 std::shared_ptr<BackgroundPicture>& pendingBackground() {
-  static auto* pending = new std::shared_ptr<BackgroundPicture>();
-  return *pending;
+  thread_local std::shared_ptr<BackgroundPicture>* pending = nullptr;
+  return perThread(pending);
 }
 
 void keepLive(const std::shared_ptr<BackgroundPicture>& entry) {

@@ -95,7 +95,7 @@ const ImageObj* bottomBarPicture(SkinRecord& record, int item);
 bool decodeBackgroundPicture(const SkinRecord& record, const std::string& bytes, BitmapObj& out,
                              SIZE* source = nullptr);
 
-// Background pictures are decoded once per process and the last few kept
+// Background pictures are decoded once per thread and the last few kept
 // after their windows are gone. A picture the caller holds decoded already
 // (`bytes` decoded, at 96 DPI) is kept so; forgetBackgroundPictures lets them
 // all go (the process is ending).

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "skin/core/per_thread.h"
+
 namespace skin {
 
 namespace {
@@ -21,8 +23,8 @@ struct Notes {
 };
 
 std::unordered_map<HWND, Notes>& notes() {
-  static std::unordered_map<HWND, Notes> all;
-  return all;
+  thread_local std::unordered_map<HWND, Notes>* all = nullptr;  // the calling thread's windows
+  return perThread(all);
 }
 
 }  // namespace

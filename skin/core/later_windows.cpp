@@ -12,6 +12,7 @@
 #include "skin/controls/toolbar.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/per_thread.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 
@@ -19,20 +20,22 @@ namespace skin {
 
 namespace {
 
-HHOOK creationHook = nullptr;
-int ownWindowDepth = 0;
+// The calling thread's hook (each thread with skinned windows has its own:
+// a WH_CBT hook set for one thread hears only that thread's windows).
+thread_local HHOOK creationHook = nullptr;
+thread_local int ownWindowDepth = 0;
 
 // Windows between their birth and the end of their WM_CREATE: the procedure
 // each had before the birth procedure.
 std::unordered_map<HWND, WNDPROC>& births() {
-  static std::unordered_map<HWND, WNDPROC> windows;
-  return windows;
+  thread_local std::unordered_map<HWND, WNDPROC>* windows = nullptr;
+  return perThread(windows);
 }
 
 // Senders looked at and left alone (no kind of theirs), not looked at again.
 std::unordered_set<HWND>& passedOver() {
-  static std::unordered_set<HWND> windows;
-  return windows;
+  thread_local std::unordered_set<HWND>* windows = nullptr;
+  return perThread(windows);
 }
 
 UINT noticedMessage() {

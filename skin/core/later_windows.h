@@ -18,12 +18,12 @@
 
 namespace skin {
 
-// Installs the thread's hook when it is not yet in place.
+// Installs the calling thread's hook when it is not yet in place.
 void watchLaterWindows();
 // Lets engine procedures give back a control moved out of its skinned window
 // with SetParent (remove.cpp).
 void watchMovedOutControls();
-// Removes it when no skinned window is left.
+// Removes it when no skinned window is left on the thread.
 void stopWatchingWhenUnused();
 
 // Hands `window`, just made inside a skinned window, to the kinds (a page, a
@@ -49,7 +49,7 @@ class OwnWindowScope {
 };
 
 namespace detail {
-// Whether the thread's hook is in place, and windows between their birth and
+// Whether the calling thread's hook is in place, and windows between their birth and
 // the end of their WM_CREATE (for tests).
 bool watchingLaterWindows();
 int windowsBeingBorn();

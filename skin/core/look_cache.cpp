@@ -5,15 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "skin/core/engine_state.h"
+#include "skin/core/per_thread.h"
 #include "skin/core/primitives.h"
 
 namespace skin {
 
 namespace detail {
 bool lookCacheEnabled = true;
-long lookHits = 0;
-long lookMisses = 0;
-long unkeptImages = 0;
+thread_local long lookHits = 0;
+thread_local long lookMisses = 0;
+thread_local long unkeptImages = 0;
 }  // namespace detail
 
 namespace {
@@ -34,13 +36,14 @@ constexpr int kLooksPerControl = 32;
 constexpr int kSweepInterval = 64;
 
 // Each look has its own allocation, so a painter's pointer to it stays valid
-// while other looks are kept. Never destroyed: its images must not outlive the
-// memory-image registry at process exit, and the system takes everything back
-// then anyway.
+// while other looks are kept. The calling thread's looks (its controls'); made
+// after the thread's memory-image registry, so they go before it when the
+// thread ends.
 using Kept = std::unique_ptr<KeptLook>;
 std::vector<Kept>& keptLooks() {
-  static auto* looks = new std::vector<Kept>();
-  return *looks;
+  thread_local std::vector<Kept>* looks = nullptr;
+  if (!looks) makeThreadRegistries();
+  return perThread(looks);
 }
 
 bool samePlace(const Kept& look, HWND control, int area, const RECT& rect, int slot) {
@@ -64,7 +67,7 @@ const MemoryImage* findLook(HWND control, int area, const RECT& rect, const Look
 
 void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC source, int w, int h) {
   if (!detail::lookCacheEnabled || !source || w <= 0 || h <= 0) return;
-  static int keptSinceSweep = 0;
+  thread_local int keptSinceSweep = 0;
   if (++keptSinceSweep >= kSweepInterval) {
     keptSinceSweep = 0;
     dropLooks([](const Kept& look) { return !IsWindow(look->control); });

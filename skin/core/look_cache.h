@@ -67,17 +67,18 @@ void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC 
 // inside a skinned top-level window.
 void forgetLooks(HWND control);
 void forgetLooksInside(HWND topLevel);
-// Looks kept now, over all controls.
+// Looks kept now, over all controls of the calling thread.
 int keptLookCount();
 
 namespace detail {
-// Off: every paint composes afresh (the tests compare both ways).
+// Off: every paint composes afresh (the tests compare both ways). One switch
+// for the process.
 extern bool lookCacheEnabled;
 // Paints served from a kept look, paints that composed one, and images
-// composed without a look's inputs (never kept).
-extern long lookHits;
-extern long lookMisses;
-extern long unkeptImages;
+// composed without a look's inputs (never kept), on the calling thread.
+extern thread_local long lookHits;
+extern thread_local long lookMisses;
+extern thread_local long unkeptImages;
 }  // namespace detail
 
 }  // namespace skin

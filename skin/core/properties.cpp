@@ -5,6 +5,8 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "skin/core/per_thread.h"
+
 namespace skin {
 
 namespace {
@@ -20,8 +22,8 @@ struct Kept {
 };
 
 std::unordered_map<HWND, Kept>& keptProps() {
-  static std::unordered_map<HWND, Kept> kept;
-  return kept;
+  thread_local std::unordered_map<HWND, Kept>* kept = nullptr;  // the calling thread's windows
+  return perThread(kept);
 }
 
 // The slot of a kept property, or -1.

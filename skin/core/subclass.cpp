@@ -1,9 +1,12 @@
-// Subclassing in the window's own character set.
+// Subclassing in the window's own character set. The bookkeeping is the
+// calling thread's: a window's procedure runs on the thread that made it.
 #include "skin/core/subclass.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "skin/core/per_thread.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
@@ -17,27 +20,27 @@ namespace {
 // window is gone until the next prune, or until a new window with the same
 // handle is subclassed and decides again.
 std::unordered_set<HWND>& wideWindows() {
-  static std::unordered_set<HWND> windows;
-  return windows;
+  thread_local std::unordered_set<HWND>* windows = nullptr;
+  return perThread(windows);
 }
 
 // Windows whose engine procedure is retired, with the procedure it passes on to.
 std::unordered_map<HWND, WNDPROC>& retired() {
-  static std::unordered_map<HWND, WNDPROC> windows;
-  return windows;
+  thread_local std::unordered_map<HWND, WNDPROC>* windows = nullptr;
+  return perThread(windows);
 }
 
 // The procedure the engine last installed on each window it subclasses (its
 // own, not the one it put back).
 std::unordered_map<HWND, WNDPROC>& installed() {
-  static std::unordered_map<HWND, WNDPROC> windows;
-  return windows;
+  thread_local std::unordered_map<HWND, WNDPROC>* windows = nullptr;
+  return perThread(windows);
 }
 
 // A retired procedure taken back into service by the next install on its window.
-HWND revived = nullptr;
+thread_local HWND revived = nullptr;
 
-std::size_t pruneAt = 64;
+thread_local std::size_t pruneAt = 64;
 
 void remember(HWND window, bool wide) {
   auto& windows = wideWindows();
@@ -114,14 +117,15 @@ void takeProcedureOff(HWND window, WNDPROC engine, WNDPROC previous) {
 }
 
 namespace {
-MovedOutCheck movedOutCheck = nullptr;
+// Set by any thread, always to the same routine.
+std::atomic<MovedOutCheck> movedOutCheck{nullptr};
 }  // namespace
 
 void setMovedOutCheck(MovedOutCheck check) { movedOutCheck = check; }
 
 bool passedOnWhenRetired(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  if (message == WM_WINDOWPOSCHANGED && movedOutCheck) {
-    if (WNDPROC below = movedOutCheck(window)) {
+  if (MovedOutCheck check = message == WM_WINDOWPOSCHANGED ? movedOutCheck.load() : nullptr) {
+    if (WNDPROC below = check(window)) {
       result = callProcedure(below, window, message, wParam, lParam);
       return true;
     }

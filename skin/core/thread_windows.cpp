@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "skin/core/engine_state.h"
+#include "skin/core/per_thread.h"
 #include "skin/core/primitives.h"
 #include "skin/core/subclass.h"
 #include "skin/skin.h"
@@ -21,29 +22,35 @@ struct ThreadSkin {
   std::unique_ptr<ButtonImage> buttonImage;  // the options' image, copied
 };
 
-thread_local std::unique_ptr<ThreadSkin> threadSkin;
-// Dialogs before the end of their WM_INITDIALOG, with their own procedure;
-// kept when the thread stops skinning, so they go on to their own.
-thread_local std::unordered_map<HWND, WNDPROC> beingMade;
+// The calling thread's (per_thread.h): its skin, null while it skins no
+// dialogs, and its dialogs before the end of their WM_INITDIALOG, with their
+// own procedure (kept when the thread stops skinning, so they go on to their
+// own).
+struct ThreadDialogs {
+  std::unique_ptr<ThreadSkin> skin;
+  std::unordered_map<HWND, WNDPROC> beingMade;
+};
+thread_local ThreadDialogs* threadDialogs = nullptr;
+ThreadDialogs& dialogs() { return perThread(threadDialogs); }
 
 bool isTopLevelDialog(HWND window) {
   return !(GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) && hasClass(window, "#32770");
 }
 
 LRESULT CALLBACK dialogBirthProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto found = beingMade.find(window);
-  WNDPROC previous = found != beingMade.end() ? found->second : nullptr;
+  auto found = dialogs().beingMade.find(window);
+  WNDPROC previous = found != dialogs().beingMade.end() ? found->second : nullptr;
   if (message != WM_INITDIALOG && message != WM_NCDESTROY)
     return callProcedure(previous, window, message, wParam, lParam);
   LRESULT result = callProcedure(previous, window, message, wParam, lParam);
-  ThreadSkin* skin = threadSkin.get();  // the dialog's own code may have stopped it
+  ThreadSkin* skin = dialogs().skin.get();  // the dialog's own code may have stopped it
   // Out of the way first, so that the skin's procedure goes over the dialog's
   // own; what subclassed over this one meanwhile keeps it in the chain.
   if (currentProcedure(window) == &dialogBirthProc) {
     restoreProcedure(window, previous);
-    beingMade.erase(window);
+    dialogs().beingMade.erase(window);
   } else if (message == WM_NCDESTROY) {
-    beingMade.erase(window);
+    dialogs().beingMade.erase(window);
   }
   if (message == WM_INITDIALOG && skin && IsWindow(window)) {
     try {
@@ -56,12 +63,12 @@ LRESULT CALLBACK dialogBirthProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CALLBACK dialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  ThreadSkin* skin = threadSkin.get();
+  ThreadSkin* skin = dialogs().skin.get();
   if (code == HCBT_CREATEWND && skin) {
     try {
       HWND window = reinterpret_cast<HWND>(wParam);
-      if (isTopLevelDialog(window) && !beingMade.count(window)) {
-        beingMade[window] = procedureToReplace(window);
+      if (isTopLevelDialog(window) && !dialogs().beingMade.count(window)) {
+        dialogs().beingMade[window] = procedureToReplace(window);
         installProcedure(window, &dialogBirthProc);
       }
     } catch (...) {
@@ -80,31 +87,31 @@ bool skinThreadWindows(const SkinOptions& options) try {
     skin->buttonImage = std::make_unique<ButtonImage>(*options.buttonImage);
     skin->options.buttonImage = skin->buttonImage.get();
   }
-  if (threadSkin) {
+  if (dialogs().skin) {
     // Already watching: new options for the dialogs to come.
-    skin->hook = threadSkin->hook;
-    threadSkin = std::move(skin);
+    skin->hook = dialogs().skin->hook;
+    dialogs().skin = std::move(skin);
     return true;
   }
   skin->hook = SetWindowsHookExW(WH_CBT, dialogHookProc, nullptr, GetCurrentThreadId());
   if (!skin->hook) return false;
-  threadSkin = std::move(skin);
+  dialogs().skin = std::move(skin);
   return true;
 } catch (...) {
   return false;
 }
 
 void stopSkinningThreadWindows() {
-  if (!threadSkin) return;
-  if (threadSkin->hook) UnhookWindowsHookEx(threadSkin->hook);
+  if (!dialogs().skin) return;
+  if (dialogs().skin->hook) UnhookWindowsHookEx(dialogs().skin->hook);
   // Dialogs still before their WM_INITDIALOG keep the short procedure, which
   // only passes their messages on from now on.
-  threadSkin.reset();
+  dialogs().skin.reset();
 }
 
 namespace detail {
-bool skinningThreadWindows() { return threadSkin != nullptr; }
-int dialogsBeingMade() { return static_cast<int>(beingMade.size()); }
+bool skinningThreadWindows() { return dialogs().skin != nullptr; }
+int dialogsBeingMade() { return static_cast<int>(dialogs().beingMade.size()); }
 }  // namespace detail
 
 }  // namespace skin

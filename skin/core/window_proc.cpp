@@ -126,9 +126,8 @@ void onShowWindow(HWND window, int index, SkinRecord& record, bool showing) {
 
 void onSize(HWND window, SkinRecord& record, WPARAM kind) {
   record.hotButton = 0;
-  if (firstSizePending) {
+  if (firstSizePending.exchange(0)) {
     record.needsFullRepaint = 0;
-    firstSizePending = 0;
     return;
   }
   record.needsFullRepaint = 1;

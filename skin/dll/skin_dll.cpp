@@ -2,19 +2,21 @@
 // Every export catches whatever the engine throws: nothing C++ leaves the DLL.
 #include "skin/skin_c.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "skin/core/engine_state.h"
+#include "skin/core/per_thread.h"
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
 
 namespace {
 
 // Set once SkinStart has started the engine; a second start does nothing.
-bool started = false;
+std::atomic<bool> started{false};
 
 const DWORD kKnownFields = SKIN_OPT_CAPTIONHEIGHT | SKIN_OPT_DRAWCAPTION | SKIN_OPT_RESIZABLE |
                            SKIN_OPT_HELPBUTTON | SKIN_OPT_MENUBUTTON | SKIN_OPT_SHOWTITLE |
@@ -123,6 +125,13 @@ BOOL skinThreadWith(const Given* given) {
 }  // namespace
 
 extern "C" {
+
+// When the library is unloaded while the process goes on, the callback that
+// releases each thread's engine objects at its end must not outlive it.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID processEnding) {
+  if (reason == DLL_PROCESS_DETACH && !processEnding) skin::detail::stopReleasingAtThreadEnd();
+  return TRUE;
+}
 
 BOOL WINAPI SkinStart(void) {
   try {

@@ -1,16 +1,17 @@
 // The drawing object layer over the GDI+ flat interface.
 #include "skin/gdiplus/gdiplus_objects.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace skin {
 
-int lastStatus = 0;
+thread_local int lastStatus = 0;
 
 namespace {
 
-// Number of successful GdiplusStartup calls not yet shut down.
-int gdiplusUsers = 0;
+// Number of successful GdiplusStartup calls not yet shut down (read on every thread).
+std::atomic<int> gdiplusUsers{0};
 
 // The length GDI+ is given: up to the first NUL, as lstrlenW counts.
 int textLength(const std::wstring& text) { return lstrlenW(text.c_str()); }

@@ -26,8 +26,9 @@ namespace skin {
 namespace gdip = Gdiplus;
 namespace flat = Gdiplus::DllExports;
 
-// GDI+ status of the most recent call made through the layer; 0 is Ok.
-extern int lastStatus;
+// GDI+ status of the most recent call made through the layer on the calling
+// thread; 0 is Ok.
+extern thread_local int lastStatus;
 
 // Records a status in lastStatus; true when it is Ok.
 inline bool statusOk(gdip::GpStatus status) {

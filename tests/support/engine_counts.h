@@ -1,4 +1,5 @@
 // Counts of the engine's registries as the leak checks of the tests read them.
+// The registries are per thread: every count is the calling thread's.
 #pragma once
 
 #include <cstddef>
