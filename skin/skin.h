@@ -138,9 +138,12 @@ struct SkinOptions {
   // colour the host gave one thing itself wins over these: a bottom-bar item's
   // textColour (0 is "not given"), a control's "Kj_Ztys" / "Kj_Jzzts"
   // property (non-zero), a list item's custom-draw colour. Texts the system
-  // draws on its own background (controls left opaque by setControlOptions)
-  // keep the system's colours; list and tree views take the colour in
-  // see-through mode, and removeSkin gives them back theirs.
+  // draws on a background of its own keep their own colours: controls left
+  // opaque by setControlOptions, a combo box's dropped-down list, a disabled
+  // edit's or label's greyed text. List and tree views take the colour in
+  // see-through mode, and removeSkin gives them back theirs. Under a light
+  // text colour push buttons without an image skin get a dark face, so that
+  // their captions read on it.
   std::optional<COLORREF> textColour;
   std::optional<COLORREF> disabledTextColour;
 };

@@ -313,6 +313,14 @@ std::vector<RECT> selectedRows(HWND window, int w, int h) {
   return rows;
 }
 
+// A list's text colour. A dropped-down combo list lies over whatever the
+// screen shows, on a light background of its own: it keeps its own colour
+// ("Kj_Ztys", else black) rather than taking the window's.
+COLORREF listTextColour(HWND list, bool disabled) {
+  if (GetParent(list) == GetDesktopWindow()) return propColour(list, prop::kTextColour);
+  return textColourKeepingEnabled(list, disabled);
+}
+
 // Whether everything a list box draws outside its selected rows is black text
 // on its background: then painted over black it would draw nothing but black,
 // and one paint over white tells all the matting needs. Not so for a list
@@ -321,7 +329,7 @@ std::vector<RECT> selectedRows(HWND window, int w, int h) {
 bool drawsOnlyBlackText(HWND window) {
   LONG_PTR style = styleOf(window);
   if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) return false;
-  if (!IsWindowEnabled(window) || textColourKeepingEnabled(window, false) != kBlack) return false;
+  if (!IsWindowEnabled(window) || listTextColour(window, false) != kBlack) return false;
   if (GetFocus() == window) {
     LRESULT caret = SendMessageW(window, LB_GETCARETINDEX, 0, 0);
     if (caret >= 0 && SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(caret), 0) <= 0) return false;
@@ -696,7 +704,7 @@ bool listParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LR
       // A dropped-down combo list belongs to the desktop: it is made translucent.
       if (comboList && GetParent(sender) == GetDesktopWindow()) applyLayeredAlpha(sender, 220);
       result = seeThroughColourAnswer(sender, reinterpret_cast<HDC>(wParam),
-                                      textColourKeepingEnabled(sender, !IsWindowEnabled(sender)));
+                                      listTextColour(sender, !IsWindowEnabled(sender)));
       return true;
     }
     case WM_CTLCOLOREDIT:
