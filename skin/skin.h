@@ -157,7 +157,16 @@ struct SkinOptions {
 void startEngine();
 
 // Skins a top-level window (normally from its WM_CREATE handler). A window is
-// skinned at most once; a second call does nothing. Controls, child dialogs
+// skinned at most once; a second call does nothing. A borderless window gets
+// the drawn caption and frame inside its client area (its controls are laid
+// out below the caption). A window with the system's caption or frame
+// (WS_CAPTION, WS_THICKFRAME, a dialog's modal frame) has them replaced: the
+// drawn caption and frame become its non-client area (WS_CAPTION and
+// WS_THICKFRAME come off its style), the window grows about its centre by what
+// they need, and its client area keeps its size, coordinates and children; its
+// caption buttons follow its styles (close with a window menu, minimise and
+// maximise with their boxes, help with WS_EX_CONTEXTHELP), its icon is its own
+// (none where it has none). Controls, child dialogs
 // and the program's own panels made inside the window afterwards, at any
 // depth, are skinned when they are made; a control moved in with SetParent
 // when it first asks the window for colours or sends it a notification.
@@ -174,6 +183,19 @@ void applySkin(HWND window, const SkinOptions& options = {});
 // again plain. applySkin may then be called on it again, with other options.
 // Returns false, and does nothing, for a window that is not skinned.
 bool removeSkin(HWND window);
+
+// Skins every dialog box the calling thread makes from now on: dialog boxes
+// (DialogBox*, CreateDialog*), message boxes, property sheets and the
+// system's common dialogs, each with `options` as applySkin would, once its
+// WM_INITDIALOG has returned. Their system caption and frame are replaced as
+// applySkin replaces them (see there); results, notifications, keyboard and
+// texts stay the dialog's own. A second call replaces the options for the
+// dialogs to come. False when the engine is not started or the thread's hook
+// cannot be set.
+bool skinThreadWindows(const SkinOptions& options = {});
+
+// Stops skinning the calling thread's dialogs; those skinned already stay so.
+void stopSkinningThreadWindows();
 
 // Engine-wide control options; they apply to controls skinned afterwards.
 // onlyMarkedLabelsSeeThrough (default false): true keeps the earlier rule that

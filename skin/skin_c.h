@@ -199,6 +199,19 @@ void WINAPI SkinSetHoverTracking(BOOL value);
  * skinned. */
 BOOL WINAPI SkinRemove(HWND window);
 
+/* Skins every dialog box the calling thread makes from now on (dialog boxes,
+ * message boxes, property sheets, the system's common dialogs) with these
+ * options, as SkinApply would, once its WM_INITDIALOG has returned; their
+ * results, notifications, keyboard and texts stay their own. options may be
+ * NULL. A second call replaces the options for the dialogs to come. FALSE
+ * when the engine is not started, options is not valid (as for SkinApply) or
+ * the thread's hook cannot be set. */
+BOOL WINAPI SkinThreadWindowsW(const SKIN_OPTIONSW* options);
+BOOL WINAPI SkinThreadWindowsA(const SKIN_OPTIONSA* options);
+
+/* Stops skinning the calling thread's dialogs; those skinned stay so. */
+void WINAPI SkinStopThreadWindows(void);
+
 /* Which static controls skinned afterwards show the window's background:
  * FALSE (the default) every label, picture and frame that is not owner-drawn;
  * TRUE only those with WS_EX_TRANSPARENT, as in earlier versions. */
@@ -206,10 +219,12 @@ void WINAPI SkinSetLabelRule(BOOL onlyMarkedLabelsSeeThrough);
 
 #ifdef UNICODE
 #define SkinApply SkinApplyW
+#define SkinThreadWindows SkinThreadWindowsW
 typedef SKIN_OPTIONSW SKIN_OPTIONS;
 typedef SKIN_BOTTOM_ITEMW SKIN_BOTTOM_ITEM;
 #else
 #define SkinApply SkinApplyA
+#define SkinThreadWindows SkinThreadWindowsA
 typedef SKIN_OPTIONSA SKIN_OPTIONS;
 typedef SKIN_BOTTOM_ITEMA SKIN_BOTTOM_ITEM;
 #endif

@@ -72,6 +72,7 @@ void drawCaption(GraphicsObj& graphics, const ButtonRecord& button, COLORREF col
   format.create(0x1000);  // StringFormatFlagsNoWrap
   format.setAlignment(0);
   format.setLineAlignment(1);
+  format.setHotkeyPrefix(1);  // "&Remember": the R underlined, as push buttons draw it
   graphics.drawString(button.text, font, layout, &format, brush);
 }
 

@@ -377,6 +377,7 @@ bool skinPushButton(int windowIndex, HWND child) {
   const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
   if (!isSkinnablePushButton(style) || skin->buttons.find(child)) return false;
   recordButton(windowIndex, child, kPushButton);
+  if (ButtonRecord* button = buttonRecordOf(child)) button->isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   // Owner-drawn from now on: Windows asks the parent to draw the button.
   changeStyleBits(child, GWL_STYLE, 0, BS_OWNERDRAW);
   return true;
@@ -449,6 +450,23 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case BM_SETSTATE:
       if (wParam == 0 && button->mouseDown) return 0;  // the pressed look stays while held
       if (button->kind != kPushButton) return passOnThenRepaint(window, message, wParam, lParam, 0);
+      break;
+    case WM_GETDLGCODE:
+      // The dialog manager moves its default from push button to push button
+      // by these codes (Enter presses the focused one); an owner-drawn button
+      // would answer neither.
+      if (button->kind == kPushButton)
+        return (passOnToPrevious(window, message, wParam, lParam) & ~(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) |
+               (button->isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+      break;
+    case BM_SETSTYLE:
+      // The dialog manager making the button its default, or no longer: noted,
+      // and the button stays owner-drawn.
+      if (button->kind == kPushButton &&
+          ((wParam & BS_TYPEMASK) == BS_PUSHBUTTON || (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON)) {
+        button->isDefault = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        return passOnToPrevious(window, message, (wParam & ~WPARAM{BS_TYPEMASK}) | BS_OWNERDRAW, lParam);
+      }
       break;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && button->kind != kPushButton)

@@ -25,6 +25,7 @@ struct ButtonRecord {
   int fontSize = 0;
   int fontStyle = 0;  // bold 1, italic 2, underline 4, strikeout 8
   int mouseDown = 0;
+  int isDefault = 0;  // a push button the dialog manager has as its default (BS_DEFPUSHBUTTON)
 };
 
 // Button kinds.

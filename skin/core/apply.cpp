@@ -13,6 +13,7 @@
 #include "skin/core/frame.h"
 #include "skin/core/host_changes.h"
 #include "skin/core/later_windows.h"
+#include "skin/core/non_client.h"
 #include "skin/core/pictures.h"
 #include "skin/core/primitives.h"
 #include "skin/core/window_proc.h"
@@ -278,15 +279,25 @@ void applySkin(HWND window, const SkinOptions& options) try {
   record.hwnd = window;
   record.dpi = windowDpi(window);
   record.givenCaptionHeight = std::max(25, options.captionHeight.value_or(0));
-  record.hasHelpButton = options.helpButton.value_or(false) ? 1 : 0;
+  // A window with the system's caption keeps its caption buttons: close where
+  // it has a window menu, help where it asks for context help.
+  const bool systemFrame = hasSystemFrame(window);
+  const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  record.hasHelpButton = options.helpButton.value_or(systemFrame && (exStyle & WS_EX_CONTEXTHELP)) ? 1 : 0;
   record.hasMenuButton = options.menuButton.value_or(false) ? 1 : 0;
   record.hasMinimizeBox = (style & WS_MINIMIZEBOX) ? 1 : 0;
   record.hasMaximizeBox = (style & WS_MAXIMIZEBOX) ? 1 : 0;
   record.drawsCaption = options.drawCaption.value_or(true) ? 1 : 0;
   record.hasCloseButton = options.noCloseButton.value_or(false) ? 0 : record.drawsCaption;
+  if (systemFrame && !(style & WS_SYSMENU)) record.hasCloseButton = 0;
   record.resizable = options.resizable.value_or(true) ? 1 : 0;
   record.showTitle = options.showTitle.value_or(true) ? 1 : 0;
   record.hideIcon = options.hideIcon.value_or(false) ? 1 : 0;
+  if (systemFrame) {
+    // Its own icon, and none where it has none (a dialog box).
+    record.captionIcon = captionIconOf(window);
+    if (!record.captionIcon) record.hideIcon = 1;
+  }
   record.fillBelowCaption = options.fillBelowCaption.value_or(false) ? 1 : 0;
   record.pictureMode = options.pictureMode.value_or(defaultPictureMode);
   record.backgroundColour = options.backgroundColour ? static_cast<int>(*options.backgroundColour) : -1;
@@ -336,6 +347,15 @@ void applySkin(HWND window, const SkinOptions& options) try {
   writeProp(window, prop::kPreviousProc, reinterpret_cast<HANDLE>(previous));
   setPropInt(window, prop::kRecordIndex, index);
   installProcedure(window, &topLevelWindowProc);
+  if (systemFrame) {
+    takeOverFrame(index);
+    SkinRecord& grown = skinRegistry[index];
+    const SIZE size = surfaceSize(window);
+    grown.renderWidth = size.cx;
+    grown.renderHeight = size.cy;
+    layoutCaptionButtons(index);
+    if (grown.bottomBarHeight > 0) layoutBottomBar(index);
+  }
   // Controls and pages made from now on are skinned as they are made.
   watchLaterWindows();
 } catch (...) {

@@ -14,9 +14,8 @@ namespace gdip = Gdiplus;
 void layoutBottomBar(int registryIndex) {
   SkinRecord* record = skinRegistry.at(registryIndex);
   if (!record) return;
-  RECT client = {};
-  GetClientRect(record->hwnd, &client);
-  int w = client.right - client.left, h = client.bottom - client.top;
+  const SIZE size = surfaceSize(record->hwnd);
+  int w = size.cx, h = size.cy;
   const Scale s = scaleOf(*record);
   int inset = s.px(frameInset);
   record->bottomBarRect = {inset, h - record->bottomBarHeight - inset - 1, w - 2 * inset, record->bottomBarHeight};

@@ -234,6 +234,17 @@ struct SkinRecord {
   std::shared_ptr<ButtonImage> buttonImage;  // the window's copy of the image skin
   std::shared_ptr<struct FramePictures> framePictures;  // the frame's pictures, decoded once (frame.cpp)
   std::vector<std::shared_ptr<struct KeptLayers>> keptLayers;  // its controls' layers, most recent last (layers.cpp)
+  // A window that came with the system's caption or frame: the engine's
+  // caption and frame take their place as the window's non-client area, so the
+  // host's client area keeps its size and coordinates. The engine then draws
+  // in window coordinates; the client area lies at (clientLeft, clientTop).
+  int drawsNonClient = 0;
+  int clientLeft = 0;
+  int clientTop = 0;
+  int clientRight = 0;   // the widths of the drawn frame right of and below the client area
+  int clientBottom = 0;
+  SIZE hostFrameSize = {};  // how much larger than its client area the window was with the system's frame
+  HICON captionIcon = nullptr;  // the window's own icon (not owned); null: the engine's
 };
 
 // A running push-button fade.

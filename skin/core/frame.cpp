@@ -177,11 +177,6 @@ const ImageObj* buttonPicture(SkinRecord& record, int button) {
   return nonEmpty(pictures.buttons[i]);
 }
 
-SIZE clientSize(HWND window) {
-  RECT client = {};
-  GetClientRect(window, &client);
-  return {client.right - client.left, client.bottom - client.top};
-}
 
 // Vertical linear gradient between two heights (x is irrelevant to the colour).
 bool verticalGradient(LinearGradientBrushObj& brush, float x, float top, float bottom, gdip::ARGB from,
@@ -246,8 +241,8 @@ void restoreFromCaptionCopy(SkinRecord& record, int x, int y, int w, int h) {
 }
 
 void copyCanvasToWindow(SkinRecord& record, int x, int y, int w, int h) {
-  ScopedGetDC dc(record.hwnd);
-  if (dc.get()) BitBlt(dc, x, y, w, h, record.frameCanvas.dc(), x, y, SRCCOPY);
+  WindowDc dc(record.hwnd, record.drawsNonClient ? GetWindowDC(record.hwnd) : GetDC(record.hwnd));
+  if (dc.get()) BitBlt(dc.get(), x, y, w, h, record.frameCanvas.dc(), x, y, SRCCOPY);
 }
 
 // --- Full render pieces.
@@ -257,14 +252,14 @@ void copyCanvasToWindow(SkinRecord& record, int x, int y, int w, int h) {
 // when the window's size or scale changed, or the region in place is gone.
 void shapeWindow(SkinRecord& record, const Scale& s) {
   HWND window = record.hwnd;
-  SIZE size = clientSize(window);
+  SIZE size = surfaceSize(window);
   RECT box = {};
   if (record.shapeWidth == size.cx && record.shapeHeight == size.cy && record.shapeDpi == s.dpi &&
       GetWindowRgnBox(window, &box) != ERROR)
     return;
   SetWindowRgn(window, nullptr, TRUE);
   SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
-  size = clientSize(window);
+  size = surfaceSize(window);
   // The system owns the region once it is set.
   SetWindowRgn(window, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, s.px(5), s.px(5)), TRUE);
   record.shapeWidth = size.cx;
@@ -685,7 +680,7 @@ void renderFrame(int registryIndex, HDC dc, bool ontoWindow) {
   partDone(FramePart::kBegin);
   if (record->drawsCaption && ontoWindow) shapeWindow(*record, scaleOf(*record));
   partDone(FramePart::kShape);
-  SIZE size = clientSize(window);
+  SIZE size = surfaceSize(window);
   int w = size.cx, h = size.cy;
   // A window without a client area (minimised) keeps its last frame.
   if (w <= 0 || h <= 0) return;
@@ -756,7 +751,7 @@ void showFromBackBuffer(int registryIndex) {
 void layoutCaptionButtons(int registryIndex) {
   SkinRecord* record = recordAt(registryIndex);
   if (!record) return;
-  SIZE size = clientSize(record->hwnd);
+  SIZE size = surfaceSize(record->hwnd);
   const Scale s = scaleOf(*record);
   record->buttonStripLeft = size.cx - record->buttonStripWidth + s.px(1);
   record->buttonStripHeight = s.px(22);
@@ -771,9 +766,11 @@ void layoutCaptionButtons(int registryIndex) {
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
     tool.hwnd = record->hwnd;
     tool.uId = static_cast<UINT_PTR>(i);
+    // Tools are placed in client coordinates; the buttons lie in window coordinates.
     tool.rect = {static_cast<LONG>(button.rect.X), static_cast<LONG>(button.rect.Y),
                  static_cast<LONG>(button.rect.X + button.rect.Width),
                  static_cast<LONG>(button.rect.Y + button.rect.Height)};
+    OffsetRect(&tool.rect, -record->clientLeft, -record->clientTop);
     SendMessageA(record->tooltips, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
     tool.lpszText = const_cast<char*>(button.tooltipText.c_str());
     SendMessageA(record->tooltips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -787,7 +784,7 @@ void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, con
   const Scale s = scaleOf(*record);
   int inset = s.px(frameInset);
   int x0 = s.px(frameInset + 6), y0 = s.px(frameInset + 1);
-  int width = clientSize(window).cx - record->buttonStripWidth - s.px(10) - 2 * inset;
+  int width = surfaceSize(window).cx - record->buttonStripWidth - s.px(10) - 2 * inset;
   const int height = s.px(42);
   if (width <= 0) return;
   // Without the icon the text starts 3 pixels left of the title area and its
@@ -804,8 +801,8 @@ void paintTitle(int registryIndex, GraphicsObj* graphics, bool insideRender, con
   if (!insideRender)  // wipe the old title; captionCopy holds only the caption band's rows
     restoreFromCaptionCopy(*record, areaLeft, y0, areaWidth, std::min(height, record->captionHeight - y0));
 
-  if (!record->hideIcon && skinIcon) {
-    DrawIconEx(record->frameCanvas.dc(), x0, y0, skinIcon, s.px(17), s.px(17), 0, nullptr, DI_NORMAL);
+  if (HICON icon = record->captionIcon ? record->captionIcon : skinIcon; !record->hideIcon && icon) {
+    DrawIconEx(record->frameCanvas.dc(), x0, y0, icon, s.px(17), s.px(17), 0, nullptr, DI_NORMAL);
     GdiFlush();
   }
 
@@ -1013,7 +1010,12 @@ void performButtonAction(int registryIndex, int button) {
       record->minimized = 1;
       PostMessageA(record->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
       break;
-    default:  // main menu and help have no action of their own
+    case kHelp:
+      // A window that asks for context help gets the system's help mode.
+      if (GetWindowLongPtrA(record->hwnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP)
+        PostMessageA(record->hwnd, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+      break;
+    default:  // the main menu has no action of its own
       break;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
+#include "skin/core/primitives.h"
 
 namespace skin {
 
@@ -58,7 +59,7 @@ void beginDragOrResize(int registryIndex, LPARAM point, const RECT& client) {
     SendMessageA(window, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);  // the system's size loop
     return;
   }
-  POINT at = {x, y};
+  POINT at = {x - record->clientLeft, y - record->clientTop};  // in client coordinates
   if (ChildWindowFromPoint(window, at) == window)
     SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);  // the system's move loop
 }
@@ -75,12 +76,10 @@ void updateResizeCursor(int registryIndex, LPARAM point, const RECT& client) {
 void fitToWorkArea(HWND window, int registryIndex) {
   SkinRecord* record = skinRegistry.at(registryIndex);
   if (!record) return;
-  RECT work = {}, client = {};
+  RECT work = {};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  GetClientRect(window, &client);
-  if (client.right - client.left != GetSystemMetrics(SM_CXSCREEN) ||
-      client.bottom - client.top != GetSystemMetrics(SM_CYSCREEN))
-    return;
+  const SIZE size = surfaceSize(window);
+  if (size.cx != GetSystemMetrics(SM_CXSCREEN) || size.cy != GetSystemMetrics(SM_CYSCREEN)) return;
   record->maximized = 1;
   int width = work.right - work.left, height = work.bottom - work.top;
   RECT bounds = {};

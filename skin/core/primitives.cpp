@@ -231,7 +231,22 @@ RECT rectInOwner(HWND window) {
   return rectRelativeTo(record->containerRecords[owner.containerIndex].hwnd, window);
 }
 
+SIZE surfaceSize(HWND window) {
+  RECT r = {};
+  const SkinRecord* record = skinRegistry.at(registryIndexOf(window));
+  if (record && record->drawsNonClient)
+    GetWindowRect(window, &r);
+  else
+    GetClientRect(window, &r);
+  return {width(r), height(r)};
+}
+
 RECT clientAreaWithScrollBars(HWND window) {
+  // A skinned window drawing its own non-client area knows where its client area lies.
+  if (const SkinRecord* record = skinRegistry.at(registryIndexOf(window)); record && record->drawsNonClient) {
+    const SIZE size = surfaceSize(window);
+    return RECT{record->clientLeft, record->clientTop, size.cx - record->clientRight, size.cy - record->clientBottom};
+  }
   RECT windowRect = {}, client = {};
   GetWindowRect(window, &windowRect);
   GetClientRect(window, &client);

@@ -61,6 +61,9 @@ RECT rectInOwner(HWND window);
 RECT clientRectInTopLevel(HWND window);
 // Client area (with scroll bars) in the window's own coordinates.
 RECT clientAreaWithScrollBars(HWND window);
+// The size of what the engine draws of a skinned top-level window: its client
+// area, or the whole window where the engine draws the non-client area too.
+SIZE surfaceSize(HWND window);
 
 std::string className(HWND window);
 // The window's class is `name` (compared as the system compares class names,

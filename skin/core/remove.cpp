@@ -15,6 +15,7 @@
 #include "skin/core/host_changes.h"
 #include "skin/core/later_windows.h"
 #include "skin/core/look_cache.h"
+#include "skin/core/non_client.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 #include "skin/core/window_proc.h"
@@ -162,8 +163,11 @@ bool removeSkin(HWND window) try {
     if (IsWindow(control)) takeControlOff(control, record);
 
   takeProcedureOff(window, &topLevelWindowProc, reinterpret_cast<WNDPROC>(readProp(window, prop::kPreviousProc)));
+  const bool ownFrame = record.drawsNonClient != 0;
+  const SIZE hostFrameSize = record.hostFrameSize;
   releaseSkinnedWindow(window, index);  // tooltips, looks, the record; the registry renumbered
   giveBackHostChanges(window);
+  if (ownFrame) giveBackFrame(window, hostFrameSize);
   takeEngineProperties(window);
   SetWindowRgn(window, nullptr, FALSE);
   forgetDeadWindowProps();

@@ -242,7 +242,11 @@ void copyToBackBufferKeyed(HWND control, HDC image, COLORREF keyColour, bool via
 }
 
 HDC GetDcExcludingChildren(HWND window, HDC dc) {
-  if (!dc) dc = GetDC(window);
+  // A skinned window that draws its own non-client area is drawn whole, in
+  // window coordinates.
+  const SkinRecord* top = skinRegistry.at(registryIndexOf(window));
+  const bool wholeWindow = !dc && top && top->drawsNonClient;
+  if (!dc) dc = wholeWindow ? GetDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS) : GetDC(window);
   if (!dc) return dc;
   // Children are clamped to the size of the last full render (or of the
   // container when it was registered), so parts outside it stay drawable.
@@ -263,7 +267,7 @@ HDC GetDcExcludingChildren(HWND window, HDC dc) {
     }
   }
   forEachVisibleChild(window, [&](HWND child) {
-    RECT r = childRectInClient(window, child);
+    RECT r = wholeWindow ? rectRelativeTo(window, child) : childRectInClient(window, child);
     r.left = std::max<LONG>(r.left, 0);
     r.top = std::max<LONG>(r.top, 0);
     if (limited) {

@@ -18,6 +18,7 @@
 #include "skin/core/layered.h"
 #include "skin/core/look_cache.h"
 #include "skin/core/move_resize.h"
+#include "skin/core/non_client.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 #include "skin/core/shared_ops.h"
@@ -57,6 +58,13 @@ LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool rec
 // --- Painting.
 
 LRESULT onPaint(HWND window, int index, SkinRecord& record, WPARAM wParam, LPARAM lParam) {
+  if (record.drawsNonClient && !record.minimized) {
+    // The frame drawn when it must be; then the host paints its client area
+    // as it always did (a dialog drawing its own pictures keeps them), over
+    // the background its BeginPaint erases to.
+    if (record.needsFullRepaint || !record.frameCanvas) renderFrame(index, nullptr, true);
+    return passOn(window, WM_PAINT, wParam, lParam);
+  }
   PAINTSTRUCT paint;
   BeginPaint(window, &paint);
   if (record.minimized) {
@@ -88,6 +96,10 @@ LRESULT onPaint(HWND window, int index, SkinRecord& record, WPARAM wParam, LPARA
 
 LRESULT onEraseBackground(HWND window, SkinRecord& record, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
+  if (record.drawsNonClient) {
+    RepaintFromBackBuffer(window, false, false, dc);  // what lies under the host's painting
+    return 1;
+  }
   if (record.needsFullRepaint && !record.sizing && record.backBuffer && !record.showPainted &&
       !record.backgroundErased) {
     RepaintFromBackBuffer(window, false, true, dc);
@@ -139,13 +151,14 @@ void onDpiChanged(HWND window, int index, SkinRecord& record, WPARAM wParam, LPA
   if (dpi > 0 && dpi != record.dpi) {
     record.dpi = dpi;
     scaleWindowSizes(record);
+    if (record.drawsNonClient) measureFrame(record);
     record.framePictures.reset();  // decoded again at the new scale
     forgetLooksInside(window);
   }
   record.needsFullRepaint = 1;
   if (const RECT* suggested = reinterpret_cast<const RECT*>(lParam))
     SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   layoutCaptionButtons(index);
   if (record.bottomBarHeight > 0) layoutBottomBar(index);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -173,9 +186,14 @@ void onSysCommand(SkinRecord& record, WPARAM command) {
 
 // --- Caption hover, animation and presses.
 
+// The area the engine draws, in its own coordinates (what the resize zones lie in).
+RECT surfaceRect(HWND window) {
+  const SIZE size = surfaceSize(window);
+  return RECT{0, 0, size.cx, size.cy};
+}
+
 void onMouseMove(HWND window, int index, SkinRecord& record, LPARAM point) {
-  RECT client = {};
-  GetClientRect(window, &client);
+  const RECT client = surfaceRect(window);
   if (!record.mouseTracked) {
     TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, window, 1};
     TrackMouseEvent(&track);
@@ -232,8 +250,7 @@ void onAnimationTick(HWND window, int index, SkinRecord& record) {
 
 void onLeftButtonDown(HWND window, int index, LPARAM point) {
   SkinRecord* record = skinRegistry.at(index);
-  RECT client = {};
-  GetClientRect(window, &client);
+  const RECT client = surfaceRect(window);
   record->fadeIn.button = 0;
   if (!record->drawsCaption) return;
   if (!record->maximized && !record->minimized) {
@@ -325,6 +342,39 @@ LRESULT topLevelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   SkinRecord* found = recordOf(window, index);
   if (!found) return passOn(window, message, wParam, lParam, false);
   SkinRecord& record = *found;
+
+  // A window whose caption and frame the engine draws as its non-client area:
+  // the frame's messages are the engine's, and the engine's mouse handling
+  // works in window coordinates. Presses on the drawn frame are not the host's.
+  const LPARAM hostParam = lParam;
+  bool hostSees = true;
+  if (record.drawsNonClient) {
+    switch (message) {
+      case WM_NCCALCSIZE:
+        return nonClientSize(record, wParam, lParam);
+      case WM_NCHITTEST:
+        if (!inHostClientArea(window, record, lParam)) return HTCLIENT;
+        break;
+      case WM_NCPAINT:
+        paintNonClient(window, record);
+        return 0;
+      case WM_SETICON: {
+        LRESULT previous = passOn(window, message, wParam, lParam);
+        if (int again = 0; recordOf(window, again)) {
+          record.captionIcon = captionIconOf(window);
+          record.hideIcon = record.captionIcon ? 0 : 1;
+          record.needsFullRepaint = 1;
+          RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+        }
+        return previous;
+      }
+      default:
+        if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL &&
+            message != WM_MOUSEHWHEEL)
+          lParam = mouseInWindow(record, window, lParam, hostSees);
+        break;
+    }
+  }
 
   switch (message) {
     case WM_PAINT:
@@ -429,7 +479,8 @@ LRESULT topLevelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       if (handleNoticedSender(window, message, wParam, lParam)) return 0;
       break;
   }
-  return passOn(window, message, wParam, lParam);
+  if (!hostSees) return 0;
+  return passOn(window, message, wParam, hostParam);
 }
 
 }  // namespace

@@ -128,6 +128,15 @@ BOOL applyWith(HWND window, const Given* given) {
   return skin::registryIndexOf(window) != 0 ? TRUE : FALSE;
 }
 
+template <class Given>
+BOOL skinThreadWith(const Given* given) {
+  if (!started) return FALSE;
+  skin::SkinOptions options;
+  skin::ButtonImage image;  // copied by the engine for the dialogs to come
+  if (given && !takeOptions(*given, options, image)) return FALSE;
+  return skin::skinThreadWindows(options) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 extern "C" {
@@ -192,6 +201,29 @@ BOOL WINAPI SkinRemove(HWND window) {
 
 void WINAPI SkinSetLabelRule(BOOL onlyMarkedLabelsSeeThrough) {
   skin::onlyMarkedLabelsSeeThrough = onlyMarkedLabelsSeeThrough ? 1 : 0;
+}
+
+BOOL WINAPI SkinThreadWindowsW(const SKIN_OPTIONSW* options) {
+  try {
+    return skinThreadWith(options);
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+BOOL WINAPI SkinThreadWindowsA(const SKIN_OPTIONSA* options) {
+  try {
+    return skinThreadWith(options);
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+void WINAPI SkinStopThreadWindows(void) {
+  try {
+    skin::stopSkinningThreadWindows();
+  } catch (...) {
+  }
 }
 
 }  // extern "C"

@@ -377,6 +377,80 @@ static void runTextColours(void) {
   settle();
 }
 
+/* A dialog box with a caption and one button, from a template in memory. */
+static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  (void)dialog;
+  (void)wParam;
+  (void)lParam;
+  return message == WM_INITDIALOG;
+}
+
+static HWND makeDialog(void) {
+  static struct {
+    DLGTEMPLATE head;
+    WORD menu, windowClass;
+    WCHAR title[7]; /* the item after it starts on a DWORD boundary */
+    DLGITEMTEMPLATE item;
+    WCHAR itemClass[7];
+    WCHAR itemTitle[3];
+    WORD creationData;
+  } t;
+  memset(&t, 0, sizeof(t));
+  t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  t.head.cdit = 1;
+  t.head.cx = 160;
+  t.head.cy = 80;
+  wcscpy(t.title, L"Dialog");
+  t.item.style = WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON;
+  t.item.x = 50;
+  t.item.y = 50;
+  t.item.cx = 50;
+  t.item.cy = 14;
+  t.item.id = IDOK;
+  wcscpy(t.itemClass, L"Button");
+  wcscpy(t.itemTitle, L"OK");
+  return CreateDialogIndirectParamW(GetModuleHandleW(NULL), &t.head, NULL, dialogProc, 0);
+}
+
+/* Every dialog of the thread, through SkinThreadWindowsW/A and SkinStopThreadWindows. */
+static void runThreadDialogs(HMODULE dll) {
+  typedef BOOL(WINAPI * ThreadWFn)(const SKIN_OPTIONSW*);
+  typedef BOOL(WINAPI * ThreadAFn)(const SKIN_OPTIONSA*);
+  typedef void(WINAPI * StopFn)(void);
+  ThreadWFn threadW = (ThreadWFn)(void (*)(void))GetProcAddress(dll, "SkinThreadWindowsW");
+  ThreadAFn threadA = (ThreadAFn)(void (*)(void))GetProcAddress(dll, "SkinThreadWindowsA");
+  StopFn stop = (StopFn)(void (*)(void))GetProcAddress(dll, "SkinStopThreadWindows");
+  SKIN_OPTIONSA ansi;
+  HWND dialog;
+  CHECK(threadW && threadA && stop, "the thread-dialog functions are exported by their plain names");
+  if (!(threadW && threadA && stop)) return;
+  memset(&ansi, 0, sizeof(ansi));
+  CHECK(threadA(&ansi) == FALSE, "SkinThreadWindowsA refuses a cbSize of 0");
+  dialog = makeDialog();
+  CHECK(dialog != NULL, "the dialog is made");
+  CHECK(prop(dialog, "Hw_lbID") == 0, "a dialog made before SkinThreadWindows is plain");
+  DestroyWindow(dialog);
+
+  ansi.cbSize = sizeof(ansi);
+  ansi.fields = SKIN_OPT_BACKGROUNDCOLOUR;
+  ansi.backgroundColour = kBody;
+  CHECK(threadA(&ansi) == TRUE, "SkinThreadWindowsA with options");
+  CHECK(threadW(NULL) == TRUE, "SkinThreadWindowsW with no options replaces them");
+  dialog = makeDialog();
+  settle();
+  CHECK(prop(dialog, "Hw_lbID") > 0, "a dialog made afterwards is skinned");
+  CHECK((GetWindowLongPtrW(dialog, GWL_STYLE) & WS_CAPTION) == 0, "its system caption is replaced");
+  CHECK(prop(GetDlgItem(dialog, IDOK), "Hw_hProc") != 0, "its button is skinned");
+  DestroyWindow(dialog);
+  stop();
+  dialog = makeDialog();
+  settle();
+  CHECK(prop(dialog, "Hw_lbID") == 0, "after SkinStopThreadWindows a dialog is plain");
+  CHECK((GetWindowLongPtrW(dialog, GWL_STYLE) & WS_CAPTION) == WS_CAPTION, "and keeps its caption");
+  DestroyWindow(dialog);
+  settle();
+}
+
 static void run(HMODULE dll) {
   SKIN_OPTIONSW wide;
   SKIN_OPTIONSA ansi;
@@ -529,6 +603,7 @@ static void run(HMODULE dll) {
   settle();
 
   runTextColours();
+  runThreadDialogs(dll);
 }
 
 int main(void) {
