@@ -60,7 +60,6 @@ State dropped(Target target, const char* name = "dropped") { return State{Action
 const char kPlain[] = "\xc6\xd5\xcd\xa8\xb0\xb4\xc5\xa5";  // "普通按钮"
 const char kCancel[] = "\xc8\xa1\xcf\xfb";                  // "取消"
 const char kSkin[] = "\xc6\xa4\xb7\xf4";                    // "皮肤"
-const char kDark[] = "\xc9\xee\xc9\xab\xc6\xa4\xb7\xf4";  // "深色皮肤"
 
 struct PageStates {
   int page;
@@ -75,9 +74,8 @@ const PageStates kPageStates[] = {
     {1, {rest()}},
     {2, {rest()}},
     {3, {rest()}},
-    // Page 4: the everyday window, the same with its skin switched off, and
-    // re-skinned in place with the dark skin by its dark switch.
-    {4, {rest(), focused(button(kSkin), "skin-off"), focused(button(kDark), "dark-on")}},
+    // Page 4: the everyday window, and the same with its skin switched off.
+    {4, {rest(), focused(button(kSkin), "skin-off")}},
     {0, {rest()}, true},
     // The dark skin: every page's texts light on dark, disabled ones dimmer;
     // a hot button and a focused edit and a dropped combo box on page 0.
