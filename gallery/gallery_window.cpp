@@ -75,13 +75,36 @@ BOOL CALLBACK setFont(HWND control, LPARAM font) {
   return TRUE;
 }
 
+// The dark skin: a dark background colour instead of the picture, light texts,
+// and the see-through controls tinted only lightly, so they stay dark.
+const COLORREF kDarkBackground = RGB(34, 38, 46);
+const COLORREF kDarkText = RGB(232, 234, 238);
+const COLORREF kDarkDisabledText = RGB(124, 130, 142);
+const int kDarkControlAlpha = 40;
+
+// Options apply to the controls skinned from then on.
+void setControlOptions() {
+  if (settings.dark)
+    skin::setControlOptions(true, kDarkControlAlpha);
+  else if (settings.seeThrough)
+    skin::setControlOptions(true, 160);
+  else
+    skin::setControlOptions(true);
+}
+
 void skinGallery(HWND window) {
   skin::SkinOptions options;
   options.drawCaption = true;  // given explicitly: the caption buttons get tooltips
   options.helpButton = true;
   options.menuButton = true;
-  options.backgroundPicture = picture(pictures::background_png, pictures::background_png_size);
-  options.pictureMode = 0;
+  if (settings.dark) {
+    options.backgroundColour = kDarkBackground;
+    options.textColour = kDarkText;
+    options.disabledTextColour = kDarkDisabledText;
+  } else {
+    options.backgroundPicture = picture(pictures::background_png, pictures::background_png_size);
+    options.pictureMode = 0;
+  }
   options.bottomBarHeight = 25;
   const COLORREF white = RGB(255, 255, 255);
   options.bottomBarItems = std::vector<skin::BottomBarItem>{
@@ -105,6 +128,8 @@ void createPageButtons(HWND parent, const RECT& area) {
   HWND seeThrough = child(parent, "Button", "\xcd\xb8\xc3\xf7\xbf\xd8\xbc\xfe", BS_AUTOCHECKBOX | WS_TABSTOP, 0,
                           x, y + 24 + kPageCount * 32 + 6, w, 22, kSeeThroughCheck);  // "透明控件"
   SendMessageA(seeThrough, BM_SETCHECK, settings.seeThrough ? BST_CHECKED : BST_UNCHECKED, 0);
+  // The dark skin always has see-through controls.
+  if (settings.dark) EnableWindow(seeThrough, FALSE);
 }
 
 void onCreate(HWND window) {
@@ -138,6 +163,8 @@ void onCommand(HWND window, int id, int code) {
     PostMessageA(window, kRecreate, 0, 0);  // not from inside the click
   } else if (everydaySkinSwitch(id)) {
     setSkinned(window, IsDlgButtonChecked(window, id) == BST_CHECKED);
+  } else if (everydayDarkSwitch(id)) {
+    setDark(window, IsDlgButtonChecked(window, id) == BST_CHECKED);
   } else if (id == kSeeThroughCheck) {
     settings.seeThrough = !settings.seeThrough;
     PostMessageA(window, kRecreate, 0, 0);
@@ -179,6 +206,8 @@ const int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
 
 bool stillMode() { return settings.still; }
 
+bool darkSkin() { return settings.dark; }
+
 int dp(int size) {
   static const int dpi = [] {
     HDC screen = GetDC(nullptr);
@@ -215,10 +244,7 @@ HWND createGallery(const Settings& wanted, int x, int y, int show) {
   settings = wanted;
   if (settings.page < 0 || settings.page >= kPageCount) settings.page = 0;
   // Options apply to the controls skinned from now on: this window's.
-  if (settings.seeThrough)
-    skin::setControlOptions(true, 160);
-  else
-    skin::setControlOptions(true);
+  setControlOptions();
   if (x == CW_USEDEFAULT) {
     x = (GetSystemMetrics(SM_CXSCREEN) - dp(kWidth)) / 2;
     y = (GetSystemMetrics(SM_CYSCREEN) - dp(kHeight)) / 2;
@@ -232,6 +258,16 @@ HWND createGallery(const Settings& wanted, int x, int y, int show) {
 }
 
 void setQuitOnClose(bool quit) { quitOnClose = quit; }
+
+void setDark(HWND window, bool dark) {
+  settings.dark = dark;
+  EnableWindow(GetDlgItem(window, kSeeThroughCheck), !dark);
+  if (skin::removeSkin(window)) {
+    setControlOptions();
+    skinGallery(window);
+  }
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
 
 void setSkinned(HWND window, bool on) {
   if (on)

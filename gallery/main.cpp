@@ -2,7 +2,7 @@
 //
 // Command line (for tests and screenshots): --page N shows page N (0-based)
 // first; --still keeps everything still (no timers); --opaque starts with
-// opaque controls instead of see-through ones.
+// opaque controls instead of see-through ones; --dark starts with the dark skin.
 #include <windows.h>
 
 #include <cstdlib>
@@ -19,6 +19,7 @@ gallery::Settings readCommandLine() {
     std::string argument = __argv[i];
     if (argument == "--still") settings.still = true;
     if (argument == "--opaque") settings.seeThrough = false;
+    if (argument == "--dark") settings.dark = true;
     if (argument == "--page" && i + 1 < __argc) settings.page = std::atoi(__argv[++i]);
   }
   return settings;

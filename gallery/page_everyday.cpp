@@ -15,6 +15,7 @@ const int kTab = 500;
 const int kFirstTabPage = 510;  // + tab index
 const int kStatusBar = 520;
 const int kSkinSwitch = 530;
+const int kDarkSwitch = 540;
 
 HWND child(HWND parent, const char* kind, const char* text, DWORD style, int x, int y, int w, int h, int id = 0) {
   HWND made = CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, dp(x), dp(y), dp(w), dp(h), parent,
@@ -83,6 +84,9 @@ void createEverydayPage(HWND parent, const RECT& area) {
   child(parent, "Button", "\xc6\xa4\xb7\xf4", BS_AUTOCHECKBOX | WS_TABSTOP, left + 260, top + 70, 200, 22,
         kSkinSwitch);  // "皮肤"
   CheckDlgButton(parent, kSkinSwitch, BST_CHECKED);
+  child(parent, "Button", "\xc9\xee\xc9\xab\xc6\xa4\xb7\xf4", BS_AUTOCHECKBOX | WS_TABSTOP, left + 260, top + 100, 200,
+        22, kDarkSwitch);  // "深色皮肤"
+  if (darkSkin()) CheckDlgButton(parent, kDarkSwitch, BST_CHECKED);
 
   HWND tab = child(parent, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, left + 10, top + 150, width - 20,
                    bottom - top - 200, kTab);
@@ -115,5 +119,6 @@ bool onEverydayNotify(HWND window, const NMHDR& header) {
 }
 
 bool everydaySkinSwitch(int id) { return id == kSkinSwitch; }
+bool everydayDarkSwitch(int id) { return id == kDarkSwitch; }
 
 }  // namespace gallery

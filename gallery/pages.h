@@ -36,12 +36,14 @@ void createToolbarPage(HWND parent, const RECT& area);
 
 // What ordinary programs are made of: a group box, a label, a link, a tab
 // control with child-dialog pages (the second built when first chosen), a
-// status bar, and the switch that takes the skin off and puts it on again.
+// status bar, the switch that takes the skin off and puts it on again and the
+// one that puts the dark skin on.
 void createEverydayPage(HWND parent, const RECT& area);
 // The tab control's page change; true when it was that.
 bool onEverydayNotify(HWND window, const NMHDR& header);
-// Whether `id` is the skin switch of that page.
+// Whether `id` is the skin switch of that page; its dark-skin switch.
 bool everydaySkinSwitch(int id);
+bool everydayDarkSwitch(int id);
 
 struct Page {
   const char* title;  // the page button's caption
@@ -56,5 +58,7 @@ int dp(int size);
 
 // Whether the gallery runs still: no timers move anything (pictures for tests).
 bool stillMode();
+// Whether the gallery shows the dark skin.
+bool darkSkin();
 
 }  // namespace gallery

@@ -130,6 +130,22 @@ struct SkinOptions {
   std::optional<bool> noCloseButton;
   std::optional<bool> hideIcon;
   const ButtonImage* buttonImage = nullptr;
+  // The colour of the window's texts (0x00BBGGRR), for dark backgrounds: the
+  // title, the bottom-bar items and the texts of every skinned control
+  // (labels, edits, lists and views, combo boxes, buttons, check boxes and
+  // radio buttons, headers, toolbars, tabs, status bars); and of the texts of
+  // disabled controls. Not given: each keeps its own colour, as before. A
+  // colour the host gave one thing itself wins over these: a bottom-bar item's
+  // textColour (0 is "not given"), a control's "Kj_Ztys" / "Kj_Jzzts"
+  // property (non-zero), a list item's custom-draw colour. Texts the system
+  // draws on a background of its own keep their own colours: controls left
+  // opaque by setControlOptions, a combo box's dropped-down list, a disabled
+  // edit's or label's greyed text. List and tree views take the colour in
+  // see-through mode, and removeSkin gives them back theirs. Under a light
+  // text colour push buttons without an image skin get a dark face, so that
+  // their captions read on it.
+  std::optional<COLORREF> textColour;
+  std::optional<COLORREF> disabledTextColour;
 };
 
 // Nothing in this interface throws: a call that fails (memory running out

@@ -14,6 +14,7 @@
 #ifndef SKIN_SKIN_C_H
 #define SKIN_SKIN_C_H
 
+#include <stddef.h>
 #include <windows.h>
 
 #ifdef __cplusplus
@@ -40,6 +41,8 @@ extern "C" {
 #define SKIN_OPT_BUTTONIMAGE       0x00008000u /* the buttonImage* pictures */
 #define SKIN_OPT_BUTTONCORNERSIZE  0x00010000u /* buttonCornerSize (default 10) */
 #define SKIN_OPT_BUTTONINSET       0x00020000u /* buttonInset (default 3) */
+#define SKIN_OPT_TEXTCOLOUR        0x00040000u /* textColour (default: each text its own colour) */
+#define SKIN_OPT_DISABLEDTEXTCOLOUR 0x00080000u /* disabledTextColour (the same, for disabled controls) */
 
 /* Background picture modes (pictureMode). */
 #define SKIN_PICTURE_TOPLEFT  0
@@ -70,7 +73,9 @@ typedef struct SKIN_BOTTOM_ITEMA {
 
 /* The options of SkinApplyW. Set cbSize to sizeof(SKIN_OPTIONSW) and fields
  * to the SKIN_OPT_* bits of the members given. Later versions add members at
- * the end only; a block made for an older version stays valid. The engine
+ * the end only; a block made for an older version stays valid (its cbSize
+ * says which: SKIN_OPTIONSW_V1_SIZE or SKIN_OPTIONSA_V1_SIZE for one ending
+ * at buttonInset). The engine
  * copies everything it is given: the caller's memory may go once the call
  * returns. */
 typedef struct SKIN_OPTIONSW {
@@ -113,6 +118,14 @@ typedef struct SKIN_OPTIONSW {
   DWORD buttonImageDisabledSize;
   int buttonCornerSize;
   int buttonInset;
+  /* Added in version 2 (a version-1 block, without them, stays valid): the
+   * colour of the window's texts, for dark backgrounds (title, bottom-bar
+   * items, the texts of every skinned control), and of disabled controls'
+   * texts. A colour given to one thing itself wins: a bottom-bar item's
+   * non-zero textColour, a control's non-zero "Kj_Ztys" / "Kj_Jzzts"
+   * property, a list item's custom-draw colour. See SkinOptions in skin.h. */
+  COLORREF textColour;
+  COLORREF disabledTextColour;
 } SKIN_OPTIONSW;
 
 /* The same with ANSI bottom-bar texts. */
@@ -146,7 +159,17 @@ typedef struct SKIN_OPTIONSA {
   DWORD buttonImageDisabledSize;
   int buttonCornerSize;
   int buttonInset;
+  COLORREF textColour;
+  COLORREF disabledTextColour;
 } SKIN_OPTIONSA;
+
+/* The cbSize of a version-1 block (members up to buttonInset), for callers
+ * built against that version; such a block cannot give the SKIN_OPT bits
+ * added later. */
+#define SKIN_OPTIONSW_V1_SIZE \
+  ((offsetof(SKIN_OPTIONSW, textColour) + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*))
+#define SKIN_OPTIONSA_V1_SIZE \
+  ((offsetof(SKIN_OPTIONSA, textColour) + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*))
 
 /* Starts GDI+, loads the caption icon (the program's icon resource 0x81, else
  * "DEFAULT_ICON"), sets the option defaults and builds the built-in pictures.

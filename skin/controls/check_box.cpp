@@ -11,6 +11,7 @@
 #include "skin/core/picture_set.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
+#include "skin/core/shared_ops.h"
 
 namespace skin {
 
@@ -37,8 +38,13 @@ constexpr int kRadioGlyph = 12;       // diameter of the radio circle
 constexpr int kRadioGlyphWidth = 13;  // what the caption leaves to the circle
 constexpr int kNoMarkGlyphWidth = 21;
 
-COLORREF propertyColour(HWND window, const char* name) {
-  return propColour(window, name);
+// The caption's colour. A disabled radio button's is grey ("Kj_Jzzts" where
+// the window gives a disabled colour); a disabled check box keeps its text
+// colour unless the window gives a disabled one.
+COLORREF captionColour(HWND window, bool radio, bool disabled) {
+  if (radio && disabled)
+    return windowGivesDisabledText(window) ? disabledTextColourOf(window, kDisabledTextColour) : kDisabledTextColour;
+  return textColourKeepingEnabled(window, disabled);
 }
 
 struct Look {
@@ -147,8 +153,7 @@ void drawRadioCaption(GraphicsObj& graphics, const ButtonRecord& button, const L
                       const RECT& client, const Scale& s) {
   const int x = client.left, y = client.top;
   const int w = client.right - client.left, h = client.bottom - client.top;
-  const COLORREF text = look.disabled ? kDisabledTextColour : propertyColour(window, prop::kTextColour);
-  drawCaption(graphics, button, text,
+  drawCaption(graphics, button, captionColour(window, true, look.disabled),
               realRect(static_cast<float>(x + s.px(kRadioGlyphWidth) + s.px(2)), static_cast<float>(y + s.px(2)),
                        static_cast<float>(w), static_cast<float>(h)));
 }
@@ -208,7 +213,7 @@ void drawCheckCaption(GraphicsObj& graphics, const ButtonRecord& button, const L
   else
     glyphWidth = pictureWidth(look.checked ? kCheckMark
                                            : (look.disabled ? kBoxDisabled : (look.hot ? kBoxHot : kBoxNormal)), s);
-  drawCaption(graphics, button, propertyColour(window, prop::kTextColour),
+  drawCaption(graphics, button, captionColour(window, false, look.disabled),
               realRect(static_cast<float>(x + glyphWidth - s.px(4)), static_cast<float>(y + s.px(2)),
                        static_cast<float>(w), static_cast<float>(h + s.px(1))));
 }
@@ -230,7 +235,8 @@ void paintCheckButton(HWND window, LookKey look, bool layered, Glyph glyph, Capt
   LookKey layers = look;
   layers << button->kind << accentColour << scaleOfControl(window).dpi;
   look << button->kind << button->text << button->fontName << button->fontSize << button->fontStyle
-       << propInt(window, prop::kTextColour);
+       << enabledTextColourOf(window) << disabledTextColourOf(window, kDisabledTextColour)
+       << windowGivesDisabledText(window);
   SeeThroughImage image(window, client, SeeThroughImage::Area::Client, look);
   if (!image) return;
   if (!image.reused()) {

@@ -106,12 +106,12 @@ void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot, const S
   graphics.drawImageRect(arrow, bx + (bw - pw) / 2, by + (bh - ph) / 2, pw, ph);
 }
 
-// The combo box's text in "宋体" 12 (not the control's font), in its
-// "Kj_Ztys" colour.
+// The combo box's text in "宋体" 12 (not the control's font), in its text
+// colour ("Kj_Ztys", else the window's).
 void drawText(GraphicsObj& graphics, HWND combo, const std::wstring& text, int w, int h, const Scale& scale) {
   if (text.empty()) return;
   SolidBrushObj brush;
-  brush.create(argbFromColour(static_cast<COLORREF>(propInt(combo, prop::kTextColour))));
+  brush.create(argbFromColour(textColourKeepingEnabled(combo, !IsWindowEnabled(combo))));
   FontObj font;
   const float size = scale.f(12.0f);
   createTextFont(font, kDefaultFontName, size);
@@ -200,7 +200,7 @@ int skinCombo(int windowIndex, HWND combo) {
   int index = subclassControl(windowIndex, combo, &SkinRecord::combos, comboProc);
   if (HWND edit = editChild(combo); edit && transparentControls) {
     skinEdit(windowIndex, edit, false);
-    setPropInt(combo, prop::kDisabledTextColour, kDisabledText);
+    defaultTextColours(combo, windowIndex, false, kDisabledText);
   }
   return index;
 }
@@ -224,7 +224,8 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
   const bool drawsText = (style & 0x3) == CBS_DROPDOWNLIST;
   const std::wstring text = drawsText ? windowTextW(combo) : std::wstring();
   LookKey look;
-  look << hot << isFocused << (style & 0x3) << info.rcButton << text << propInt(combo, prop::kTextColour);
+  look << hot << isFocused << (style & 0x3) << info.rcButton << text
+       << textColourKeepingEnabled(combo, !IsWindowEnabled(combo));
   addHoles(look, combo, style);
   SeeThroughImage image(combo, SeeThroughImage::Area::Window, look);
   if (!image) return;
@@ -275,7 +276,8 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (transparentControls) {
         // The edit part shows the same see-through background as other edits.
         HWND part = reinterpret_cast<HWND>(lParam);
-        return seeThroughColourAnswer(part, reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(propInt(part, prop::kTextColour)));
+        return seeThroughColourAnswer(part, reinterpret_cast<HDC>(wParam),
+                                      textColourKeepingEnabled(part, !IsWindowEnabled(window)));
       }
       break;
     case WM_COMMAND:

@@ -261,8 +261,7 @@ int skinEdit(int windowIndex, HWND edit, bool withScrollBars) {
   if (!skin || !edit) return 0;
   if (int existing = skin->edits.find(edit)) return existing;
   return subclassControl(windowIndex, edit, &SkinRecord::edits, editProc, [&](EditRecord& record) {
-    setPropInt(edit, prop::kTextColour, 0);
-    setPropInt(edit, prop::kDisabledTextColour, kDisabledText);
+    defaultTextColours(edit, windowIndex, true, kDisabledText);
     LONG_PTR style = GetWindowLongPtrA(edit, GWL_STYLE);
     bool visible = (style & WS_VISIBLE) != 0;
     if (withScrollBars && (style & WS_VSCROLL)) record.vScrollOverlay = createScrollBar(edit, true, visible);
@@ -435,8 +434,7 @@ bool skinSeeThroughChild(int windowIndex, HWND child) {
   if (!skinChildControls || !child || readProp(child, prop::kPreviousProc)) return false;
   setPropInt(child, prop::kRecordIndex, 0);
   setPropInt(child, prop::kOwnerIndex, windowIndex);
-  setPropInt(child, prop::kTextColour, 0);
-  setPropInt(child, prop::kDisabledTextColour, kDisabledText);
+  defaultTextColours(child, windowIndex, true, kDisabledText);
   writeProp(child, prop::kPreviousProc, reinterpret_cast<HANDLE>(procedureToReplace(child)));
   installProcedure(child, transparentProc);
   return true;

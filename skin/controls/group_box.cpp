@@ -155,7 +155,7 @@ LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 bool skinGroupBox(int owner, HWND control) {
   if (!control || !isGroupBox(control)) return false;
   if (!skinDrawnControl(owner, control, "Button", &SkinRecord::groupBoxRecords, groupBoxProc)) return false;
-  if (!readProp(control, prop::kDisabledTextColour)) setPropInt(control, prop::kDisabledTextColour, kDisabledText);
+  defaultTextColours(control, owner, false, kDisabledText);
   return true;
 }
 

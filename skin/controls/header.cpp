@@ -13,6 +13,7 @@
 #include "skin/core/frame.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
+#include "skin/core/shared_ops.h"
 #include "skin/core/system_look.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
@@ -102,6 +103,7 @@ struct PaintState {
   std::string fontName;
   int fontSize = 0;
   int fontStyle = 0;
+  COLORREF textColour = 0;
 };
 
 struct HeaderItem {
@@ -166,7 +168,7 @@ int iconX(int format, int width, int iconWidth, int textWidth, int margin) {
 LookKey itemLook(const PaintState& state, const HeaderItem& data, int item, int w, bool withIcon) {
   LookKey look;
   look << w << data.text << data.format << state.buttons << (item == state.hotItem) << (item == state.pressedItem)
-       << state.margin << state.fontName << state.fontSize << state.fontStyle << withIcon;
+       << state.margin << state.fontName << state.fontSize << state.fontStyle << state.textColour << withIcon;
   if (withIcon) {
     look << data.image;
     addImageListTo(look, state.imageList);
@@ -237,12 +239,12 @@ void paintItem(HWND header, const PaintState& state, std::optional<TextMeasure>&
   StringFormatObj format;
   format.create(0);
   format.setTrimming(3);  // ellipsis character
-  SolidBrushObj black;
-  black.create(argbFromColour(kBlack));
+  SolidBrushObj ink;
+  ink.create(argbFromColour(state.textColour));
   graphics.drawString(data.text, measure->font(),
                       realRect(static_cast<float>(iw + x), 0, static_cast<float>(w - iw - 2 * state.margin),
                                static_cast<float>(h)),
-                      &format, black);
+                      &format, ink);
   image.show(dc);
 }
 
@@ -371,6 +373,7 @@ void PaintHeader(int skinIndex, int headerIndex, HDC dc) {
   state.fontName = record->fontName;
   state.fontSize = record->fontSize;
   state.fontStyle = record->fontStyle;
+  state.textColour = textColourKeepingEnabled(header, !IsWindowEnabled(header));
   std::optional<TextMeasure> measure;
   int count = itemCount(header);
   int listRight = listViewRight(header);

@@ -66,8 +66,17 @@ void skinList(int skinIndex, HWND list, bool withOverlays) {
   });
 }
 
+// A list or tree view's text colour becomes the window's, when it gives one
+// (a list item's custom-draw colour still wins); taking the skin off gives the
+// view its own back.
+void giveViewTextColour(HWND view, const SkinRecord& skin, UINT getMessage, UINT setMessage) {
+  if (skin.textColour < 0) return;
+  noteListColour(view, setMessage, SendMessageA(view, getMessage, 0, 0));
+  SendMessageA(view, setMessage, 0, static_cast<LPARAM>(skin.textColour));
+}
+
 // The edit fields of an IP-address control paint themselves see-through, as
-// edits, with black text.
+// edits, with black text (or the window's text colour).
 void skinAddressFields(int skinIndex, HWND address) {
   forEachChildOfClass(address, "Edit", [&](HWND field) { skinEdit(skinIndex, field, false); });
 }
@@ -305,6 +314,14 @@ std::vector<RECT> selectedRows(HWND window, int w, int h) {
   return rows;
 }
 
+// A list's text colour. A dropped-down combo list lies over whatever the
+// screen shows, on a light background of its own: it keeps its own colour
+// ("Kj_Ztys", else black) rather than taking the window's.
+COLORREF listTextColour(HWND list, bool disabled) {
+  if (GetParent(list) == GetDesktopWindow()) return propColour(list, prop::kTextColour);
+  return textColourKeepingEnabled(list, disabled);
+}
+
 // Whether everything a list box draws outside its selected rows is black text
 // on its background: then painted over black it would draw nothing but black,
 // and one paint over white tells all the matting needs. Not so for a list
@@ -313,7 +330,7 @@ std::vector<RECT> selectedRows(HWND window, int w, int h) {
 bool drawsOnlyBlackText(HWND window) {
   LONG_PTR style = styleOf(window);
   if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) return false;
-  if (!IsWindowEnabled(window) || propColour(window, prop::kTextColour) != kBlack) return false;
+  if (!IsWindowEnabled(window) || listTextColour(window, false) != kBlack) return false;
   if (GetFocus() == window) {
     LRESULT caret = SendMessageW(window, LB_GETCARETINDEX, 0, 0);
     if (caret >= 0 && SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(caret), 0) <= 0) return false;
@@ -508,11 +525,14 @@ bool SkinListControl(int skinIndex, HWND control) {
     if (transparentControls) {
       noteListColour(control, LVM_SETTEXTBKCOLOR, SendMessageA(control, LVM_GETTEXTBKCOLOR, 0, 0));
       SendMessageA(control, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE));
+      giveViewTextColour(control, *skin, LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR);
     }
     skinList(skinIndex, control, true);
   } else if (lstrcmpiA(name.c_str(), "SysTreeView32") == 0) {
-    if (transparentControls)
+    if (transparentControls) {
       noteListColour(control, TVM_SETBKCOLOR, SendMessageA(control, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kKeyColour)));
+      giveViewTextColour(control, *skin, TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR);
+    }
     skinList(skinIndex, control, true);
     takeSystemTreeColour(control);
   } else if (lstrcmpiA(name.c_str(), "SysIPAddress32") == 0) {
@@ -686,7 +706,8 @@ bool listParentRelay(UINT message, WPARAM wParam, LPARAM lParam, HWND sender, LR
       if (!list && !comboList) return false;
       // A dropped-down combo list belongs to the desktop: it is made translucent.
       if (comboList && GetParent(sender) == GetDesktopWindow()) applyLayeredAlpha(sender, 220);
-      result = seeThroughColourAnswer(sender, reinterpret_cast<HDC>(wParam), propColour(sender, prop::kTextColour));
+      result = seeThroughColourAnswer(sender, reinterpret_cast<HDC>(wParam),
+                                      listTextColour(sender, !IsWindowEnabled(sender)));
       return true;
     }
     case WM_CTLCOLOREDIT:

@@ -30,6 +30,7 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kGrey = 0x808080;
 constexpr COLORREF kSilver = 0xC0C0C0;
+constexpr COLORREF kDarkDisabledFace = 0x4E4A46;  // a disabled button's face under a light text colour
 // The focus frame keeps this colour whatever the accent is.
 constexpr COLORREF kFocusFrameColour = 0x00DDCA22;
 // "宋体"
@@ -143,10 +144,19 @@ void drawImageUnclipped(GraphicsObj& graphics, const ButtonImage& image, ButtonI
   setInnerClip(graphics, image, x, y, w, h, s);
 }
 
+// Whether the window's text colour is light (a dark skin): then a button
+// without an image skin gets a dark face, washed dark and outlined light,
+// which its light caption reads on.
+bool darkFaces(const SkinRecord& skin) {
+  if (skin.textColour < 0) return false;
+  const COLORREF text = static_cast<COLORREF>(skin.textColour);
+  return GetRValue(text) + GetGValue(text) + GetBValue(text) > 3 * 128;
+}
+
 // The button's shapes, which depend only on its size and state: drawn with its
 // top left at (0, 0) onto its kept layers.
 void drawPushButtonShapes(GraphicsObj& graphics, ButtonImage* image, UINT state, int width, int height,
-                          const Scale& s) {
+                          const Scale& s, bool darkFace) {
   const float x = 0, y = 0;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   // The outline runs a pen's width inside the right and bottom edges.
@@ -161,17 +171,19 @@ void drawPushButtonShapes(GraphicsObj& graphics, ButtonImage* image, UINT state,
     image->setTarget(0, 0, width, height);
     setInnerClip(graphics, *image, x, y, w, h, s);
   }
-  fillSolid(graphics, roundedRect(x, y, w - one, h - one, corner), kWhite, 160);
+  const bool dark = darkFace && !image;
+  const COLORREF edge = dark ? kWhite : kBlack;
+  fillSolid(graphics, roundedRect(x, y, w - one, h - one, corner), dark ? kBlack : kWhite, dark ? 60 : 160);
 
   if (state & ODS_DISABLED) {
     PathObj body = roundedRect(x, y, w - one, h - one, s.f(5));
-    fillSolid(graphics, body, kSilver, 255);
+    fillSolid(graphics, body, dark ? kDarkDisabledFace : kSilver, 255);
     fillVertical(graphics, body, x, y, y + h, argbFromColour(kWhite, 10), argbFromColour(kWhite, 50));
     if (image) {
       graphics.resetClip();
       drawImageState(graphics, *image, ButtonImage::Disabled, s);
     } else {
-      stroke(graphics, body, kBlack, 80, pen);
+      stroke(graphics, body, edge, 80, pen);
     }
     return;
   }
@@ -181,6 +193,10 @@ void drawPushButtonShapes(GraphicsObj& graphics, ButtonImage* image, UINT state,
     if (image) {
       fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 30), argbFromColour(kBlack, 10));
       drawImageUnclipped(graphics, *image, ButtonImage::Hot, x, y, w, h, s);
+    } else if (dark) {
+      fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 110), argbFromColour(accent, 40));
+      stroke(graphics, body, edge, 150, pen);
+      stroke(graphics, body, accent, 100, pen);
     } else {
       fillVertical(graphics, body, x, y, y + h - one, argbFromColour(accent, 60), argbFromColour(kWhite, 80));
       fillVertical(graphics, body, x, y, y + h - one, argbFromColour(kWhite, 100), argbFromColour(accent, 30));
@@ -194,18 +210,19 @@ void drawPushButtonShapes(GraphicsObj& graphics, ButtonImage* image, UINT state,
       graphics.setClipPath(body);
       for (float penWidth : {1.0f, 2.0f, 3.0f}) stroke(graphics, body, kFocusFrameColour, 120, s.f(penWidth));
       graphics.resetClip();
-      stroke(graphics, body, kBlack, 80, pen);
+      stroke(graphics, body, edge, 80, pen);
     }
   } else if (image) {
     drawImageUnclipped(graphics, *image, ButtonImage::Normal, x, y, w, h, s);
   } else {
-    stroke(graphics, body, kBlack, 120, pen);
+    stroke(graphics, body, edge, 120, pen);
   }
   if (state & ODS_SELECTED) {
     const float inset = static_cast<float>(s.px(2));
     PathObj pressed = roundedRect(x + inset, y + inset, w - static_cast<float>(s.px(3)),
                                   h - static_cast<float>(s.px(3)), s.f(5));
-    fillVertical(graphics, pressed, inset, inset, h - inset, argbFromColour(accent, 60), argbFromColour(kWhite, 100));
+    fillVertical(graphics, pressed, inset, inset, h - inset, argbFromColour(accent, dark ? 90 : 60),
+                 dark ? argbFromColour(kBlack, 60) : argbFromColour(kWhite, 100));
   }
 }
 
@@ -220,9 +237,10 @@ void composePushButton(HDC canvas, HWND window, SkinRecord& skin, const ButtonRe
                        UINT state, const RECT& rect) {
   const Scale s = scaleOfControl(window);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  auto shapes = [&](GraphicsObj& graphics) { drawPushButtonShapes(graphics, image, state, width, height, s); };
+  const bool dark = darkFaces(skin);
+  auto shapes = [&](GraphicsObj& graphics) { drawPushButtonShapes(graphics, image, state, width, height, s, dark); };
   LookKey layers;
-  layers << state << image << accentColour << s.dpi;
+  layers << state << image << accentColour << s.dpi << dark;
   if ((state & ODS_HOTLIGHT) || !layLayers(skin, canvas, rect.left, rect.top, width, height, layers, shapes)) {
     GraphicsObj graphics;
     if (graphics.createFromHdc(canvas)) shapes(graphics);
@@ -236,8 +254,8 @@ void composePushButton(HDC canvas, HWND window, SkinRecord& skin, const ButtonRe
     graphics.setPixelOffsetMode(2);
     if (!(state & ODS_DISABLED)) setInnerClip(graphics, *image, 0, 0, w, h, s);
   }
-  const COLORREF textColour =
-      static_cast<COLORREF>(propInt(window, (state & ODS_DISABLED) ? prop::kDisabledTextColour : prop::kTextColour));
+  const COLORREF textColour = (state & ODS_DISABLED) ? disabledTextColourOf(window, kDisabledTextColour)
+                                                     : enabledTextColourOf(window);
   SolidBrushObj brush;
   brush.create(argbFromColour(textColour, 255));
   FontObj font;
@@ -349,7 +367,7 @@ void recordButton(int windowIndex, HWND window, int kind) {
     button.fontName = font.name.empty() ? kDefaultFontName : font.name;
     button.fontSize = font.size != 0 ? font.size : scaleOfControl(window).px(12);
     button.fontStyle = font.style;
-    setPropInt(window, prop::kDisabledTextColour, kDisabledTextColour);
+    defaultTextColours(window, windowIndex, false, kDisabledTextColour);
   });
 }
 
@@ -545,7 +563,7 @@ void paintPushButton(HWND window, HDC dc, UINT state, const RECT& rect) {
 
   LookKey look;
   look << state << button->text << button->fontName << button->fontSize << button->fontStyle << image.get()
-       << propInt(window, prop::kTextColour) << propInt(window, prop::kDisabledTextColour);
+       << enabledTextColourOf(window) << disabledTextColourOf(window, kDisabledTextColour);
   SeeThroughImage canvas(window, rect, SeeThroughImage::Area::Client, look);
   if (!canvas) return;
   if (!canvas.reused()) composePushButton(canvas.dc(), window, *skin, *button, image.get(), state, rect);

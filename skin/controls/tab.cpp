@@ -113,7 +113,7 @@ Tabs readTabs(HWND control, const TabRecord& record) {
   tabs.hot = record.hotItem;
   tabs.images = reinterpret_cast<HIMAGELIST>(SendMessageW(control, TCM_GETIMAGELIST, 0, 0));
   tabs.font = hostFontOf(control);
-  tabs.colour = tabs.enabled ? textColourOf(control) : kDisabledText;
+  tabs.colour = tabs.enabled ? enabledTextColourOf(control) : disabledTextColourOf(control, kDisabledText);
   RECT client = clientAreaInWindow(control);
   tabs.offset = {client.left, client.top};
   const int count = static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));

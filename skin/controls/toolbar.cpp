@@ -193,7 +193,8 @@ struct ToolbarLook {
   bool list = false;  // icon and text side by side
   int clientWidth = 0;
   Scale scale;
-  COLORREF textColour = 0;  // of enabled buttons ("Kj_Ztys")
+  COLORREF textColour = 0;      // of enabled buttons ("Kj_Ztys", else the window's)
+  COLORREF greyTextColour = 0;  // of disabled and indeterminate ones
   FontObj font;
   StringFormatObj format;
 };
@@ -216,7 +217,8 @@ void readShared(HWND toolbar, ToolbarLook& look) {
   RECT client = {};
   GetClientRect(toolbar, &client);
   look.clientWidth = client.right;
-  look.textColour = propColour(toolbar, prop::kTextColour);
+  look.textColour = enabledTextColourOf(toolbar);
+  look.greyTextColour = disabledTextColourOf(toolbar, kGreyText);
   look.scale = toolbarScale(toolbar);
 }
 
@@ -322,7 +324,7 @@ void drawIconByStyle(DibCanvas& canvas, HDC dc, const ToolbarLook& look, const B
 
 void drawText(GraphicsObj& graphics, const ToolbarLook& look, const ButtonData& b, SIZE icon) {
   if (b.text.empty()) return;
-  COLORREF colour = kGreyText;
+  COLORREF colour = look.greyTextColour;
   if (!(b.state & kIndeterminate) && (b.state & kEnabled)) colour = look.textColour;
   SolidBrushObj brush;
   brush.create(argbFromColour(colour));
@@ -360,7 +362,7 @@ void drawButton(const ToolbarLook& look, int index, HDC dc, bool hot) {
 LookKey renderLook(const ToolbarLook& look, const FontChoice& font, int hot, const std::vector<ButtonData>& buttons) {
   LookKey key;
   key << look.imageCount << look.iconSize.cx << look.iconSize.cy << look.list << look.clientWidth << look.scale.dpi
-      << look.textColour
+      << look.textColour << look.greyTextColour
       << font.name << font.size << font.style << hot << static_cast<int>(buttons.size());
   addImageListTo(key, look.images);
   for (const ButtonData& b : buttons)

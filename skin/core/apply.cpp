@@ -312,7 +312,10 @@ void applySkin(HWND window, const SkinOptions& options) try {
   if (options.backgroundPicture && !options.backgroundPicture->empty())
     takeBackgroundPicture(record, *options.backgroundPicture);
 
-  record.titleColour = 0xFFFFFF;
+  if (options.textColour) record.textColour = static_cast<int>(*options.textColour & 0x00FFFFFF);
+  if (options.disabledTextColour) record.disabledTextColour = static_cast<int>(*options.disabledTextColour & 0x00FFFFFF);
+
+  record.titleColour = record.textColour >= 0 ? static_cast<COLORREF>(record.textColour) : 0xFFFFFF;
   record.titleGlowColour = 0x808080;
   record.titleFont = kDefaultFontName;
   record.titleFontSize = 12;

@@ -5,6 +5,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/frame.h"
 #include "skin/core/primitives.h"
+#include "skin/core/shared_ops.h"
 
 namespace skin {
 
@@ -62,10 +63,12 @@ void paintBottomBarItem(int registryIndex, GraphicsObj& graphics, int item) {
   }
 
   const std::wstring& text = definition.text;
+  // An item's own colour wins; 0 (not given) takes the window's text colour.
+  const COLORREF ink = definition.textColour ? definition.textColour : windowTextColour(record, 0);
   SolidBrushObj brush;
   FontObj font;
   StringFormatObj format;
-  if (text.empty() || !brush.create(argbFromColour(definition.textColour, 255)) ||
+  if (text.empty() || !brush.create(argbFromColour(ink, 255)) ||
       !createTextFont(font, record->barFont, s.f(record->barFontSize), 0, gdip::UnitPixel) ||
       !format.create(0))
     return;

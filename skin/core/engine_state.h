@@ -191,6 +191,8 @@ struct SkinRecord {
   int drawsCaption = 0;
   COLORREF titleColour = 0;
   int titleGlowColour = 0;  // -1 for none
+  int textColour = -1;          // the texts' colour option (0x00BBGGRR), -1 for none: each kind's own
+  int disabledTextColour = -1;  // the same for disabled controls' texts
   std::string titleFont;
   int titleFontSize = 0;
   int titleBold = 0;

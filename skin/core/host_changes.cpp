@@ -4,6 +4,7 @@
 #include "skin/core/properties.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "skin/core/per_thread.h"
@@ -17,8 +18,7 @@ struct Notes {
   LONG_PTR style = 0;        // their values before
   LONG_PTR exStyleMask = 0;
   LONG_PTR exStyle = 0;
-  UINT colourMessage = 0;    // LVM_SETTEXTBKCOLOR or TVM_SETBKCOLOR; 0 none
-  LRESULT colour = 0;
+  std::vector<std::pair<UINT, LRESULT>> colours;  // a set-colour message and the colour before
   std::vector<const char*> properties;  // host look properties the engine set
 };
 
@@ -45,9 +45,9 @@ void changeStyleBits(HWND window, int which, LONG_PTR clear, LONG_PTR set) {
 void noteListColour(HWND window, UINT setMessage, LRESULT previous) {
   if (!window) return;
   Notes& note = notes()[window];
-  if (note.colourMessage) return;  // the first colour is the host's
-  note.colourMessage = setMessage;
-  note.colour = previous;
+  for (const auto& noted : note.colours)
+    if (noted.first == setMessage) return;  // the first colour is the host's
+  note.colours.emplace_back(setMessage, previous);
 }
 
 void noteEngineProperty(HWND window, const char* name) {
@@ -74,7 +74,7 @@ void giveBackHostChanges(HWND window) {
     const LONG_PTR back = (now & ~note.exStyleMask) | (note.exStyle & note.exStyleMask);
     if (back != now) SetWindowLongPtrA(window, GWL_EXSTYLE, back);
   }
-  if (note.colourMessage) SendMessageA(window, note.colourMessage, 0, note.colour);
+  for (const auto& colour : note.colours) SendMessageA(window, colour.first, 0, colour.second);
   for (const char* name : note.properties) takeProp(window, name);
 }
 

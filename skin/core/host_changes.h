@@ -1,5 +1,5 @@
 // What the engine changes on a host's windows besides subclassing them (style
-// bits, a list's background colour), noted before each change, so that taking
+// bits, a list's background and text colours), noted before each change, so that taking
 // the skin off gives the host back exactly what it had.
 #pragma once
 
@@ -12,8 +12,8 @@ namespace skin {
 // the first time the engine touched them.
 void changeStyleBits(HWND window, int which, LONG_PTR clear, LONG_PTR set);
 
-// Notes the background colour a list view (LVM_SETTEXTBKCOLOR) or tree view
-// (TVM_SETBKCOLOR) had before the engine set its own.
+// Notes a colour a list view (LVM_SETTEXTBKCOLOR, LVM_SETTEXTCOLOR) or tree
+// view (TVM_SETBKCOLOR, TVM_SETTEXTCOLOR) had before the engine set its own.
 void noteListColour(HWND window, UINT setMessage, LRESULT previous);
 
 // Notes that the engine set one of the host's look properties on `window`

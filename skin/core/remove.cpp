@@ -26,12 +26,12 @@ namespace skin {
 namespace {
 
 // Every property the engine sets on windows it skins. The host's own look
-// properties ("Kj_bjys", "Zqk_*", ...) are the host's and stay.
+// properties ("Kj_Ztys", "Kj_Jzzts", "Kj_bjys", "Zqk_*", ...) are the host's
+// and stay; where the engine gave one itself, it was noted (host_changes).
 const char* const kEngineProperties[] = {
     prop::kRecordIndex,     prop::kOwnerIndex,     prop::kPreviousProc,   prop::kToolbarIndex,
     prop::kToolbarOwner,    prop::kToolbarProc,    prop::kScrolledControl, prop::kAnimatedCheck,
-    prop::kCanvasAncestor,  prop::kTextColour,     prop::kDisabledTextColour, prop::kColourBrush,
-    prop::kHeldHandle,      prop::kBackBuffer,
+    prop::kCanvasAncestor,  prop::kColourBrush,    prop::kHeldHandle,      prop::kBackBuffer,
 };
 
 // The engine's properties off a window. Some are set holding 0 (a present

@@ -10,6 +10,7 @@
 #include "skin/core/dpi.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/host_changes.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 
@@ -95,8 +96,57 @@ void strokeCrispLine(GraphicsObj& graphics, Gdiplus::ARGB colour, int x1, int y1
 
 bool controlsSeeThrough() { return skinChildControls && transparentControls; }
 
+const SkinRecord* textSkinOf(HWND control) {
+  if (!control) return nullptr;
+  const SkinRecord* skin = skinRegistry.at(propInt(control, prop::kOwnerIndex));
+  if (!skin) skin = skinRegistry.at(propInt(control, prop::kToolbarOwner));
+  if (!skin) skin = skinRegistry.at(registryIndexOf(GetAncestor(control, GA_ROOT)));
+  return skin;
+}
+
+COLORREF windowTextColour(const SkinRecord* skin, COLORREF fallback) {
+  return skin && skin->textColour >= 0 ? static_cast<COLORREF>(skin->textColour) : fallback;
+}
+
+COLORREF windowDisabledTextColour(const SkinRecord* skin, COLORREF fallback) {
+  return skin && skin->disabledTextColour >= 0 ? static_cast<COLORREF>(skin->disabledTextColour) : fallback;
+}
+
+bool windowGivesDisabledText(HWND control) {
+  const SkinRecord* skin = textSkinOf(control);
+  return skin && skin->disabledTextColour >= 0;
+}
+
+COLORREF enabledTextColourOf(HWND control, COLORREF fallback) {
+  if (COLORREF own = propColour(control, prop::kTextColour)) return own;
+  return windowTextColour(textSkinOf(control), fallback);
+}
+
+COLORREF disabledTextColourOf(HWND control, COLORREF fallback) {
+  if (COLORREF own = propColour(control, prop::kDisabledTextColour)) return own;
+  return windowDisabledTextColour(textSkinOf(control), fallback);
+}
+
 COLORREF textColourOf(HWND control) {
-  return propColour(control, IsWindowEnabled(control) ? prop::kTextColour : prop::kDisabledTextColour);
+  return IsWindowEnabled(control) ? enabledTextColourOf(control) : disabledTextColourOf(control, 0);
+}
+
+COLORREF textColourKeepingEnabled(HWND control, bool disabled) {
+  if (disabled && windowGivesDisabledText(control)) return disabledTextColourOf(control, 0);
+  return enabledTextColourOf(control);
+}
+
+void defaultTextColours(HWND control, int owner, bool text, COLORREF disabled) {
+  const SkinRecord* skin = skinRegistry.at(owner);
+  // Noted as the engine's: taking the skin off removes them, and leaves the host's.
+  if (text && !readProp(control, prop::kTextColour)) {
+    setPropInt(control, prop::kTextColour, windowTextColour(skin, 0));
+    noteEngineProperty(control, prop::kTextColour);
+  }
+  if (!readProp(control, prop::kDisabledTextColour)) {
+    setPropInt(control, prop::kDisabledTextColour, windowDisabledTextColour(skin, disabled));
+    noteEngineProperty(control, prop::kDisabledTextColour);
+  }
 }
 
 int borderKind(HWND window) {

@@ -10,6 +10,8 @@
 
 namespace skin {
 
+struct SkinRecord;
+
 // Client rectangle in window coordinates: centred on each axis, a scroll bar
 // counted as the system's scroll-bar width at the window's DPI on the axis it
 // occupies.
@@ -27,8 +29,36 @@ void strokeCrispLine(GraphicsObj& graphics, Gdiplus::ARGB colour, int x1, int y1
 // Both skinChildControls and transparentControls are on: controls are see-through.
 bool controlsSeeThrough();
 
-// The control's text colour: "Kj_Ztys", or "Kj_Jzzts" when it is disabled.
+// --- Text colours. A control's texts take, in this order: the host's own
+// property ("Kj_Ztys", or "Kj_Jzzts" for a disabled control; 0 reads as not
+// set), the skinned window's text colour option (SkinOptions::textColour /
+// disabledTextColour), the kind's own colour. Where the engine gives a kind
+// "Kj_Ztys" / "Kj_Jzzts" itself, it gives the window's colours (defaultTextColours).
+
+// The skinned window whose text colours a control takes: the one its
+// "Hw_FuID" or "Kj_FuID" names, else that of its top-level window; null when none.
+const SkinRecord* textSkinOf(HWND control);
+// The window's text colour options, or `fallback` where one is not given.
+COLORREF windowTextColour(const SkinRecord* skin, COLORREF fallback);
+COLORREF windowDisabledTextColour(const SkinRecord* skin, COLORREF fallback);
+// Whether the control's window gives a disabled text colour.
+bool windowGivesDisabledText(HWND control);
+
+// An enabled control's text colour; `fallback` is the kind's own.
+COLORREF enabledTextColourOf(HWND control, COLORREF fallback = 0);
+// A disabled control's text colour; `fallback` is the kind's own.
+COLORREF disabledTextColourOf(HWND control, COLORREF fallback);
+// The control's text colour in its state (IsWindowEnabled): enabled as above
+// with black, disabled as above with black.
 COLORREF textColourOf(HWND control);
+// For kinds whose disabled texts keep the enabled colour: the disabled colour
+// (as above) only when the window gives one.
+COLORREF textColourKeepingEnabled(HWND control, bool disabled);
+
+// Gives a control skinned for window `owner` the engine's "Kj_Ztys" (when
+// `text`: the window's text colour, else black) and "Kj_Jzzts" (the window's
+// disabled colour, else `disabled`), each unless the host set it.
+void defaultTextColours(HWND control, int owner, bool text, COLORREF disabled);
 
 // 0 no border, 1 plain border (WS_BORDER), 2 sunken or raised edge.
 int borderKind(HWND window);

@@ -18,12 +18,26 @@ namespace {
 // Set once SkinStart has started the engine; a second start does nothing.
 std::atomic<bool> started{false};
 
-const DWORD kKnownFields = SKIN_OPT_CAPTIONHEIGHT | SKIN_OPT_DRAWCAPTION | SKIN_OPT_RESIZABLE |
-                           SKIN_OPT_HELPBUTTON | SKIN_OPT_MENUBUTTON | SKIN_OPT_SHOWTITLE |
-                           SKIN_OPT_FILLBELOWCAPTION | SKIN_OPT_BOTTOMBARHEIGHT | SKIN_OPT_BOTTOMBARITEMS |
-                           SKIN_OPT_BACKGROUNDPICTURE | SKIN_OPT_PICTUREMODE | SKIN_OPT_BACKGROUNDCOLOUR |
-                           SKIN_OPT_BACKGROUNDALPHA | SKIN_OPT_NOCLOSEBUTTON | SKIN_OPT_HIDEICON |
-                           SKIN_OPT_BUTTONIMAGE | SKIN_OPT_BUTTONCORNERSIZE | SKIN_OPT_BUTTONINSET;
+// The bits of a version-1 block (ending at buttonInset).
+const DWORD kVersion1Fields = SKIN_OPT_CAPTIONHEIGHT | SKIN_OPT_DRAWCAPTION | SKIN_OPT_RESIZABLE |
+                              SKIN_OPT_HELPBUTTON | SKIN_OPT_MENUBUTTON | SKIN_OPT_SHOWTITLE |
+                              SKIN_OPT_FILLBELOWCAPTION | SKIN_OPT_BOTTOMBARHEIGHT | SKIN_OPT_BOTTOMBARITEMS |
+                              SKIN_OPT_BACKGROUNDPICTURE | SKIN_OPT_PICTUREMODE | SKIN_OPT_BACKGROUNDCOLOUR |
+                              SKIN_OPT_BACKGROUNDALPHA | SKIN_OPT_NOCLOSEBUTTON | SKIN_OPT_HIDEICON |
+                              SKIN_OPT_BUTTONIMAGE | SKIN_OPT_BUTTONCORNERSIZE | SKIN_OPT_BUTTONINSET;
+// And of the whole block.
+const DWORD kAllFields = kVersion1Fields | SKIN_OPT_TEXTCOLOUR | SKIN_OPT_DISABLEDTEXTCOLOUR;
+
+constexpr DWORD version1Size(const SKIN_OPTIONSW*) { return SKIN_OPTIONSW_V1_SIZE; }
+constexpr DWORD version1Size(const SKIN_OPTIONSA*) { return SKIN_OPTIONSA_V1_SIZE; }
+
+// Whether the caller's block is one this version reads: the whole block, or
+// a version-1 block with only the bits it has.
+template <class Given>
+bool knownBlock(const Given& given) {
+  if (given.cbSize == sizeof(Given)) return (given.fields & ~kAllFields) == 0;
+  return given.cbSize == version1Size(&given) && (given.fields & ~kVersion1Fields) == 0;
+}
 
 // Bytes handed over as pointer and size; false for a null pointer with a size.
 bool takeBytes(const BYTE* data, DWORD size, std::string& bytes) {
@@ -63,7 +77,7 @@ void takeBottomBar(const SKIN_OPTIONSW& given, skin::SkinOptions& options, bool&
 // one this version reads. `image` receives the loaded button pictures.
 template <class Given>
 bool takeOptions(const Given& given, skin::SkinOptions& options, skin::ButtonImage& image) {
-  if (given.cbSize != sizeof(Given) || (given.fields & ~kKnownFields) != 0) return false;
+  if (!knownBlock(given)) return false;
   const DWORD f = given.fields;
   if (f & SKIN_OPT_CAPTIONHEIGHT) options.captionHeight = given.captionHeight;
   if (f & SKIN_OPT_DRAWCAPTION) options.drawCaption = given.drawCaption != FALSE;
@@ -100,6 +114,9 @@ bool takeOptions(const Given& given, skin::SkinOptions& options, skin::ButtonIma
     if (f & SKIN_OPT_BUTTONINSET) inset = given.buttonInset;
     if (image.load(normal, hot, focus, disabled, corner, inset)) options.buttonImage = &image;
   }
+  // Read only from a block that has them (a version-1 block cannot set the bits).
+  if (f & SKIN_OPT_TEXTCOLOUR) options.textColour = given.textColour;
+  if (f & SKIN_OPT_DISABLEDTEXTCOLOUR) options.disabledTextColour = given.disabledTextColour;
   return true;
 }
 

@@ -2,7 +2,8 @@
  * function looked up by name. Windows with a few controls are skinned through
  * SkinApplyW (a Unicode window titled in Hangul, outside the ANSI code page)
  * and SkinApplyA; the engine's window properties, the subclassed controls and
- * the drawn caption show what happened. Calls the engine must refuse leave
+ * the drawn caption show what happened, also for the text colours and for a
+ * block of the first version. Calls the engine must refuse leave
  * their windows as they were. Runs inside a Wine virtual desktop: the output
  * goes to CW_LOG_FILE, the exit code to CW_RESULT_FILE (tools/wine-test.sh). */
 #include <windows.h>
@@ -297,6 +298,85 @@ static HMODULE loadSkinDll(void) {
   return LoadLibraryW(path);
 }
 
+/* Pixels of the title band within 24 levels of `colour`. */
+static int titlePixelsNear(HWND window, COLORREF colour) {
+  DWORD* band = titleBand(window);
+  int i, count = 0;
+  if (!band) return -1;
+  for (i = 0; i < TITLE_PIXELS; ++i) {
+    COLORREF c = RGB((band[i] >> 16) & 0xFF, (band[i] >> 8) & 0xFF, band[i] & 0xFF);
+    if (abs(GetRValue(c) - GetRValue(colour)) <= 24 && abs(GetGValue(c) - GetGValue(colour)) <= 24 &&
+        abs(GetBValue(c) - GetBValue(colour)) <= 24)
+      ++count;
+  }
+  free(band);
+  return count;
+}
+
+/* The text colours (a block of this version), and a version-1 block, which
+ * ends before them, in both forms. */
+static void runTextColours(void) {
+  const COLORREF kDark = RGB(30, 34, 42), kText = RGB(255, 210, 40), kDisabledText = RGB(60, 200, 235);
+  SKIN_OPTIONSW wide;
+  SKIN_OPTIONSA ansi;
+  HWND window;
+
+  CHECK(SKIN_OPTIONSW_V1_SIZE < sizeof(SKIN_OPTIONSW) && SKIN_OPTIONSA_V1_SIZE < sizeof(SKIN_OPTIONSA),
+        "a version-1 block is shorter");
+  memset(&wide, 0, sizeof(wide));
+  wide.cbSize = sizeof(wide);
+  wide.fields = SKIN_OPT_BACKGROUNDCOLOUR | SKIN_OPT_TEXTCOLOUR | SKIN_OPT_DISABLEDTEXTCOLOUR;
+  wide.backgroundColour = kDark;
+  wide.textColour = kText;
+  wide.disabledTextColour = kDisabledText;
+  window = makeWideHost(L"text colour", 'W', &wide);
+  CHECK(next.result == TRUE, "SkinApplyW with the text colours");
+  checkSkinned(window, TRUE, "a window skinned with the text colours");
+  CHECK(titlePixelsNear(window, kText) > 20, "the title is drawn in the text colour");
+  CHECK(prop(GetDlgItem(window, EDIT), "Kj_Ztys") == (INT_PTR)kText, "the edit's text takes the window's colour");
+  CHECK(prop(GetDlgItem(window, PUSH_BUTTON), "Kj_Jzzts") == (INT_PTR)kDisabledText,
+        "the push button's disabled text takes the window's disabled colour");
+  DestroyWindow(window);
+
+  /* Without the bit the members are not read: the title stays white. */
+  wide.fields = SKIN_OPT_BACKGROUNDCOLOUR;
+  window = makeWideHost(L"no text colour", 'W', &wide);
+  CHECK(next.result == TRUE, "SkinApplyW without the text colours");
+  CHECK(titlePixelsNear(window, kText) == 0, "without the bit the title keeps its colour");
+  CHECK(titlePixelsNear(window, RGB(255, 255, 255)) > 20, "the title is white as before");
+  CHECK(prop(GetDlgItem(window, EDIT), "Kj_Ztys") == 0, "the edit's text stays black");
+  DestroyWindow(window);
+
+  /* A version-1 block: read up to buttonInset; the later bits are refused. */
+  wide.cbSize = (DWORD)SKIN_OPTIONSW_V1_SIZE;
+  window = makeWideHost(L"version 1", 'W', &wide);
+  CHECK(next.result == TRUE, "a version-1 block is read");
+  checkSkinned(window, TRUE, "a window skinned from a version-1 block");
+  DestroyWindow(window);
+  wide.fields |= SKIN_OPT_TEXTCOLOUR;
+  window = makeWideHost(L"version 1 with a later bit", 'W', &wide);
+  CHECK(next.result == FALSE, "a version-1 block cannot give the text colour");
+  checkPlain(window, "a window offered a version-1 block with a later bit");
+  DestroyWindow(window);
+
+  memset(&ansi, 0, sizeof(ansi));
+  ansi.cbSize = sizeof(ansi);
+  ansi.fields = SKIN_OPT_TEXTCOLOUR;
+  ansi.textColour = kText;
+  window = makeAnsiHost("text colour", 'A', &ansi);
+  CHECK(next.result == TRUE, "SkinApplyA with the text colour");
+  CHECK(titlePixelsNear(window, kText) > 20, "the ANSI window's title is drawn in the text colour");
+  CHECK(prop(GetDlgItem(window, PUSH_BUTTON), "Kj_Jzzts") == (INT_PTR)RGB(0x60, 0x60, 0x60),
+        "without the disabled colour, disabled texts keep theirs");
+  DestroyWindow(window);
+  ansi.cbSize = (DWORD)SKIN_OPTIONSA_V1_SIZE;
+  ansi.fields = SKIN_OPT_BACKGROUNDCOLOUR;
+  window = makeAnsiHost("version 1", 'A', &ansi);
+  CHECK(next.result == TRUE, "a version-1 block is read by SkinApplyA");
+  DestroyWindow(window);
+  settle();
+}
+
 /* A dialog box with a caption and one button, from a template in memory. */
 static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)dialog;
@@ -522,6 +602,7 @@ static void run(HMODULE dll) {
   DestroyWindow(window);
   settle();
 
+  runTextColours();
   runThreadDialogs(dll);
 }
 

@@ -112,9 +112,10 @@ void pumpFor(DWORD ms) {
 
 Gallery::~Gallery() { close(); }
 
-bool Gallery::start(int page, bool opaque, std::string& error) {
+bool Gallery::start(int page, bool opaque, bool dark, std::string& error) {
   std::string path = binDirectory() + "skingallery.exe";
-  std::string commandLine = "\"" + path + "\" --still --page " + std::to_string(page) + (opaque ? " --opaque" : "");
+  std::string commandLine = "\"" + path + "\" --still --page " + std::to_string(page) + (opaque ? " --opaque" : "") +
+                            (dark ? " --dark" : "");
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,

@@ -31,9 +31,10 @@ std::string utf8(const std::string& ansi);
 class Gallery {
  public:
   ~Gallery();
-  // Starts skingallery.exe --still --page N (with --opaque: opaque controls)
-  // and waits for its window; false with a reason on failure.
-  bool start(int page, bool opaque, std::string& error);
+  // Starts skingallery.exe --still --page N (with --opaque: opaque controls;
+  // with --dark: the dark skin) and waits for its window; false with a reason
+  // on failure.
+  bool start(int page, bool opaque, bool dark, std::string& error);
   // Closes the gallery and waits for its process to end.
   void close();
 

@@ -63,8 +63,9 @@ const char kSkin[] = "\xc6\xa4\xb7\xf4";                    // "皮肤"
 
 struct PageStates {
   int page;
-  std::vector<State> states;  // each one's picture: pictures/page<N>[-opaque]-<name>.png
+  std::vector<State> states;  // each one's picture: pictures/page<N>[-opaque|-dark]-<name>.png
   bool opaque = false;        // the gallery with opaque controls (--opaque)
+  bool dark = false;          // the gallery with the dark skin (--dark)
 };
 
 // One line per gallery page. Page 0: edit 1 is "单行编辑框", combo 2 "下拉列表".
@@ -76,13 +77,23 @@ const PageStates kPageStates[] = {
     // Page 4: the everyday window, and the same with its skin switched off.
     {4, {rest(), focused(button(kSkin), "skin-off")}},
     {0, {rest()}, true},
+    // The dark skin: every page's texts light on dark, disabled ones dimmer;
+    // a hot button and a focused edit and a dropped combo box on page 0.
+    {0, {rest(), hot(button(kPlain)), focused(edit(1)), dropped(combo(2))}, false, true},
+    {1, {rest()}, false, true},
+    {2, {rest()}, false, true},
+    {3, {rest()}, false, true},
+    {4, {rest()}, false, true},
 };
 
 struct Case {
   int page;
   State state;
   bool opaque;
-  std::string name() const { return "page" + std::to_string(page) + (opaque ? "-opaque-" : "-") + state.name; }
+  bool dark;
+  std::string name() const {
+    return "page" + std::to_string(page) + (opaque ? "-opaque-" : dark ? "-dark-" : "-") + state.name;
+  }
 };
 
 void PrintTo(const Case& test, std::ostream* out) { *out << test.name(); }
@@ -90,7 +101,7 @@ void PrintTo(const Case& test, std::ostream* out) { *out << test.name(); }
 std::vector<Case> allCases() {
   std::vector<Case> cases;
   for (const PageStates& page : kPageStates)
-    for (const State& state : page.states) cases.push_back(Case{page.page, state, page.opaque});
+    for (const State& state : page.states) cases.push_back(Case{page.page, state, page.opaque, page.dark});
   return cases;
 }
 
@@ -323,7 +334,7 @@ TEST_P(GalleryLook, MatchesReference) {
   parkMouse();  // nothing hovered while the gallery starts
   Gallery gallery;
   std::string error;
-  ASSERT_TRUE(gallery.start(test.page, test.opaque, error)) << error;
+  ASSERT_TRUE(gallery.start(test.page, test.opaque, test.dark, error)) << error;
 
   // Long enough a stillness to see the end of a hover fade (9 blends, 20 ms
   // apart) and any late repaint; the caret's blinking is masked.
