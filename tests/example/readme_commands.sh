@@ -69,7 +69,7 @@ case "$mode" in
     exports="$("$arch-w64-mingw32-objdump" -p "$prefix/bin/$arch/skin.dll" |
       awk '/Ordinal\/Name Pointer/ { table = 1; next } table && /^[ \t]*\[ *[0-9]+\] / { print $NF; next } { table = 0 }' |
       sort | tr '\n' ' ')"
-    [ "$exports" = "SkinApplyA SkinApplyW SkinRemove SkinSetControlOptions SkinSetHoverTracking SkinSetLabelRule SkinStart " ] ||
+    [ "$exports" = "SkinApplyA SkinApplyW SkinRemove SkinSetControlOptions SkinSetHoverTracking SkinSetLabelRule SkinStart SkinStopThreadWindows SkinThreadWindowsA SkinThreadWindowsW " ] ||
       { echo "readme: skin.dll exports: $exports" >&2; exit 1; }
     began=$SECONDS
     run_block programs
