@@ -37,27 +37,20 @@ std::vector<HWND>& keyedTreeViews() {
 
 void fill(HDC dc, const RECT& area, int colourIndex) { FillRect(dc, &area, GetSysColorBrush(colourIndex)); }
 
-// The system's caption font at the window's DPI.
-ScopedFont captionFont(const SkinRecord& record) {
+// One of the system's non-client fonts (caption, message) at the window's DPI.
+ScopedFont systemFont(const SkinRecord& record, LOGFONTW NONCLIENTMETRICSW::*which) {
   NONCLIENTMETRICSW metrics = {};
   metrics.cbSize = sizeof(metrics);
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return ScopedFont();
-  LOGFONTW font = metrics.lfCaptionFont;
+  LOGFONTW font = metrics.*which;
   const int systemDpi = windowDpi(nullptr);
   if (record.dpi > 0 && systemDpi > 0 && record.dpi != systemDpi) font.lfHeight = MulDiv(font.lfHeight, record.dpi, systemDpi);
   return ScopedFont(CreateFontIndirectW(&font));
 }
 
-// The font of the system's message boxes and status bars.
-ScopedFont messageFont(const SkinRecord& record) {
-  NONCLIENTMETRICSW metrics = {};
-  metrics.cbSize = sizeof(metrics);
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return ScopedFont();
-  LOGFONTW font = metrics.lfMessageFont;
-  const int systemDpi = windowDpi(nullptr);
-  if (record.dpi > 0 && systemDpi > 0 && record.dpi != systemDpi) font.lfHeight = MulDiv(font.lfHeight, record.dpi, systemDpi);
-  return ScopedFont(CreateFontIndirectW(&font));
-}
+// The system's caption font, and the font of its message boxes and status bars.
+ScopedFont captionFont(const SkinRecord& record) { return systemFont(record, &NONCLIENTMETRICSW::lfCaptionFont); }
+ScopedFont messageFont(const SkinRecord& record) { return systemFont(record, &NONCLIENTMETRICSW::lfMessageFont); }
 
 void drawText(HDC dc, const std::wstring& text, RECT area, HFONT font, int colourIndex, UINT format) {
   if (text.empty()) return;
