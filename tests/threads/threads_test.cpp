@@ -39,7 +39,7 @@ constexpr wchar_t kHostClass[] = L"CwThreadsHost";
 constexpr DWORD kWatchdogSlackMs = 180000;
 
 // The six controls: made in WM_CREATE before the skin, or after the window.
-struct ControlSpec {
+struct ControlKind {
   const wchar_t* className;
   const wchar_t* text;
   DWORD style;
@@ -47,7 +47,7 @@ struct ControlSpec {
   bool beforeSkin;
   UINT addItem;  // LB_ADDSTRING / CB_ADDSTRING for one item, or 0
 };
-const ControlSpec kControls[] = {
+const ControlKind kControls[] = {
     {L"Button", L"push", BS_PUSHBUTTON, 24, true, 0},
     {L"Edit", L"edit", WS_BORDER | ES_AUTOHSCROLL, 24, true, 0},
     {L"Button", L"check", BS_AUTOCHECKBOX, 24, true, 0},
@@ -58,11 +58,11 @@ const ControlSpec kControls[] = {
 constexpr int kControlCount = static_cast<int>(std::size(kControls));
 
 HWND makeControl(HWND parent, int i) {
-  const ControlSpec& spec = kControls[i];
-  HWND control = CreateWindowExW(0, spec.className, spec.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | spec.style,
-                                 20 + (i % 2) * 160, 40 + (i / 2) * 70, 140, spec.height, parent,
+  const ControlKind& kind = kControls[i];
+  HWND control = CreateWindowExW(0, kind.className, kind.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind.style,
+                                 20 + (i % 2) * 160, 40 + (i / 2) * 70, 140, kind.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), GetModuleHandleW(nullptr), nullptr);
-  if (control && spec.addItem) SendMessageW(control, spec.addItem, 0, reinterpret_cast<LPARAM>(L"item"));
+  if (control && kind.addItem) SendMessageW(control, kind.addItem, 0, reinterpret_cast<LPARAM>(L"item"));
   return control;
 }
 
