@@ -382,6 +382,7 @@ void refreshScrollBars(HWND control) {
 namespace {
 
 LRESULT scrollBarMessage(HWND bar, UINT message, WPARAM wParam, LPARAM lParam, bool vertical) {
+  if (LRESULT answer = 0; passedOnWhenThreadReleased(bar, message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps;

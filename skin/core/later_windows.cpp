@@ -64,6 +64,7 @@ int ownerFor(HWND window, HWND parent) {
 }
 
 LRESULT CALLBACK birthProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenThreadReleased(window, message, wParam, lParam, answer)) return answer;
   auto found = births().find(window);
   WNDPROC previous = found != births().end() ? found->second : nullptr;
   if (message != WM_CREATE && message != WM_NCDESTROY) return callProcedure(previous, window, message, wParam, lParam);
@@ -88,6 +89,7 @@ LRESULT CALLBACK birthProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 LRESULT CALLBACK creationHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (detail::threadReleased()) return CallNextHookEx(nullptr, code, wParam, lParam);
   if (code == HCBT_CREATEWND && ownWindowDepth == 0 && !skinRegistry.empty()) {
     try {
       HWND window = reinterpret_cast<HWND>(wParam);

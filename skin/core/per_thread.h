@@ -20,8 +20,16 @@ bool releaseAtThreadEnd(void** slot, void* object, void (*release)(void*));
 // The process is ending, or skin.dll is unloaded: from now on no thread's
 // objects are released (the system takes everything back).
 void stopReleasingAtThreadEnd();
+// True on a thread whose objects were released (it is ending). The system may
+// still send its windows their last messages then (Wine destroys a thread's
+// windows after its fiber-local callbacks): the engine's procedures and hooks
+// only pass them on.
+bool threadReleased();
 // Threads whose objects are still held (they have not ended): for tests.
 int threadsHoldingObjects();
+// Objects asked for on a thread after its release (they are kept for the
+// process): for tests, which expect none.
+int objectsMadeAfterRelease();
 }  // namespace detail
 
 // The calling thread's T, found through `slot` (a thread_local T* that starts

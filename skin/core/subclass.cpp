@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "skin/core/per_thread.h"
+#include "skin/core/properties.h"
 #include "skin/gdiplus/gdiplus_objects.h"
 
 namespace skin {
@@ -123,7 +124,24 @@ std::atomic<MovedOutCheck> movedOutCheck{nullptr};
 
 void setMovedOutCheck(MovedOutCheck check) { movedOutCheck = check; }
 
+bool passedOnWhenThreadReleased(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (!detail::threadReleased()) return false;
+  // The procedure below the engine's, as the window's properties name it,
+  // hears the message in the set the window's procedure is in.
+  HANDLE below = GetPropA(window, prop::kToolbarProc);
+  if (!below) below = GetPropA(window, prop::kPreviousProc);
+  const bool wide = IsWindowUnicode(window) != FALSE;
+  const auto previous = reinterpret_cast<WNDPROC>(below);
+  if (!previous)
+    result = wide ? DefWindowProcW(window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+  else
+    result = wide ? CallWindowProcW(previous, window, message, wParam, lParam)
+                  : CallWindowProcA(previous, window, message, wParam, lParam);
+  return true;
+}
+
 bool passedOnWhenRetired(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (passedOnWhenThreadReleased(window, message, wParam, lParam, result)) return true;
   if (MovedOutCheck check = message == WM_WINDOWPOSCHANGED ? movedOutCheck.load() : nullptr) {
     if (WNDPROC below = check(window)) {
       result = callProcedure(below, window, message, wParam, lParam);

@@ -43,8 +43,13 @@ WNDPROC engineProcedureOf(HWND window);
 // Called first by every engine procedure: true, with the answer of
 // `previous`, when the engine's procedure on `window` is retired.
 // Also true, with the answer of the procedure below, when the window has just
-// been released by the check set with setMovedOutCheck.
+// been released by the check set with setMovedOutCheck, and on a thread whose
+// engine objects were released (it is ending).
 bool passedOnWhenRetired(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// The last part of that alone: true, with the answer of the procedure the
+// window's properties name as below the engine's, on a thread whose engine
+// objects were released. Reads nothing of the thread's engine state.
+bool passedOnWhenThreadReleased(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 // Asked on each WM_WINDOWPOSCHANGED that reaches an engine procedure (a
 // window moved to another parent hears one): returns the procedure below the

@@ -38,6 +38,7 @@ bool isTopLevelDialog(HWND window) {
 }
 
 LRESULT CALLBACK dialogBirthProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; passedOnWhenThreadReleased(window, message, wParam, lParam, answer)) return answer;
   auto found = dialogs().beingMade.find(window);
   WNDPROC previous = found != dialogs().beingMade.end() ? found->second : nullptr;
   if (message != WM_INITDIALOG && message != WM_NCDESTROY)
@@ -63,6 +64,7 @@ LRESULT CALLBACK dialogBirthProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CALLBACK dialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (detail::threadReleased()) return CallNextHookEx(nullptr, code, wParam, lParam);
   ThreadSkin* skin = dialogs().skin.get();
   if (code == HCBT_CREATEWND && skin) {
     try {

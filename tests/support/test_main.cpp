@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "where_report.h"
+
 int main(int argc, char** argv) {
   const char* log = std::getenv("CW_LOG_FILE");
   if (log && *log) {
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
   }
+  // A crash inside the desktop ends the program with no word: say where.
+  SetUnhandledExceptionFilter(&testsupport::printUnhandledException);
   testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
   const char* result = std::getenv("CW_RESULT_FILE");

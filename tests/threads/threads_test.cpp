@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine_counts.h"
+#include "where_report.h"
 #include "skin/core/engine_state.h"
 #include "skin/core/later_windows.h"
 #include "skin/core/layers.h"
@@ -37,6 +38,8 @@ using testsupport::pump;
 constexpr wchar_t kHostClass[] = L"CwThreadsHost";
 // What the watchdog allows beyond the planned run before it calls the run hung.
 constexpr DWORD kWatchdogSlackMs = 180000;
+// How long one step of a round may take before the thread is called hung.
+constexpr DWORD kStuckMs = 60000;
 
 // The six controls: made in WM_CREATE before the skin, or after the window.
 struct ControlKind {
@@ -109,6 +112,7 @@ DWORD plannedSeconds() {
 // it ended (or while the watchdog reports it stuck).
 struct ThreadReport {
   int number = 0;
+  HANDLE thread = nullptr;      // while it runs
   int left = 0;                 // x of its windows: the threads' windows never overlap
   DWORD milliseconds = 0;       // how long it makes rounds
   bool destroyLast = true;      // false: the last window is left for the thread's end
@@ -214,20 +218,40 @@ DWORD WINAPI threadMain(void* given) {
   return 0;
 }
 
-HANDLE startThread(ThreadReport& report) { return CreateThread(nullptr, 0, threadMain, &report, 0, nullptr); }
+HANDLE startThread(ThreadReport& report) {
+  report.thread = CreateThread(nullptr, 0, threadMain, &report, 0, nullptr);
+  return report.thread;
+}
 
-// Waits for the threads while handling this thread's messages. Past the
-// deadline the run is hung: says where each thread is and ends the process.
+// Waits for the threads while handling this thread's messages. A thread that
+// has not moved on (round or step) for kStuckMs, or a run past the deadline,
+// is hung: says where each thread is and ends the process.
 void waitOrDie(const std::vector<HANDLE>& threads, const std::vector<ThreadReport*>& reports, DWORD plannedMs) {
   const DWORD deadline = GetTickCount() + plannedMs + kWatchdogSlackMs;
   std::vector<HANDLE> left = threads;
+  std::vector<int> lastSeen(reports.size(), -1);
+  std::vector<DWORD> movedAt(reports.size(), GetTickCount());
   while (!left.empty()) {
     const DWORD now = GetTickCount();
-    if (static_cast<LONG>(deadline - now) <= 0) {
-      for (const ThreadReport* report : reports)
+    bool stuck = static_cast<LONG>(deadline - now) <= 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+      const int seen = reports[i]->rounds.load() * 16 + reports[i]->step.load();
+      if (seen != lastSeen[i]) {
+        lastSeen[i] = seen;
+        movedAt[i] = now;
+      } else if (reports[i]->step.load() != 0 && now - movedAt[i] > kStuckMs) {
+        stuck = true;
+      }
+    }
+    if (stuck) {
+      for (const ThreadReport* report : reports) {
         std::fprintf(stderr, "watchdog: thread %d hung in round %d at step '%s'\n", report->number,
                      report->rounds.load(), kSteps[report->step.load()]);
+        if (report->thread) testsupport::printWhereThreadIs(report->thread, "  where it is");
+      }
       std::fflush(stderr);
+      // CW_WATCHDOG_PAUSE=seconds: time to look at the hung process from outside.
+      if (const char* pause = std::getenv("CW_WATCHDOG_PAUSE")) Sleep(static_cast<DWORD>(std::atoi(pause)) * 1000);
       TerminateProcess(GetCurrentProcess(), 3);
     }
     const DWORD got = MsgWaitForMultipleObjects(static_cast<DWORD>(left.size()), left.data(), FALSE, 1000, QS_ALLINPUT);
@@ -304,6 +328,10 @@ TEST(Threads, AThreadEndingWithItsWindowLeavesTheOtherWorking) {
     delete report;
   }
   EXPECT_GE(number, 3) << "at least one thread ended with its window";
+  // The system destroys a thread's windows after the thread's engine objects
+  // went (under Wine with their last messages): nothing is made again then.
+  EXPECT_EQ(skin::detail::threadsHoldingObjects(), 1) << "the ended threads' objects went with them";
+  EXPECT_EQ(skin::detail::objectsMadeAfterRelease(), 0);
 
   // And the main thread, a thread of its own, skins a window as well.
   ThreadReport here;
