@@ -263,6 +263,33 @@ void waitOrDie(const std::vector<HANDLE>& threads, const std::vector<ThreadRepor
   for (HANDLE thread : threads) CloseHandle(thread);
 }
 
+// A window of the same make, standing on the main thread while the threads
+// run. Every edit lays out its text with Uniscribe, which shares one script
+// cache per font among all threads and frees it with the last user. Wine 8
+// corrupts its list of caches when two threads make the first cache of a font
+// at the same moment (the thread that loses that race frees its own cache but
+// leaves it in the list), and the next thread that walks the list loops there
+// for ever while holding the list's lock: a hang with or without the skin,
+// seen under the slow emulated 32-bit loader. With this window's edit alive
+// the caches of the edits' fonts are never all freed, so no thread makes a
+// first one and the run tests the engine, not that race.
+struct CacheKeeper {
+  HWND window = nullptr;
+  CacheKeeper() {
+    window = CreateWindowExW(0, kHostClass, L"keeper", WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 20, 420, 360, 260,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    for (int i = 0; i < kControlCount; ++i)
+      if (!kControls[i].beforeSkin) makeControl(window, i);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    pump();
+  }
+  ~CacheKeeper() {
+    DestroyWindow(window);
+    pump();
+  }
+};
+
 void expectClean(const ThreadReport& report) {
   for (const std::string& failure : report.failures) ADD_FAILURE() << failure;
   EXPECT_GT(report.rounds.load(), 0) << "thread " << report.number;
@@ -285,8 +312,11 @@ TEST(Threads, TwoThreadsMakeResizeRepaintAndDestroySkinnedWindows) {
   second.number = 2;
   second.left = 520;
   first.milliseconds = second.milliseconds = plannedMs;
-  std::vector<HANDLE> threads = {startThread(first), startThread(second)};
-  waitOrDie(threads, {&first, &second}, plannedMs);
+  {
+    CacheKeeper keeper;
+    std::vector<HANDLE> threads = {startThread(first), startThread(second)};
+    waitOrDie(threads, {&first, &second}, plannedMs);
+  }
   std::printf("rounds: thread 1 %d, thread 2 %d in %lu s\n", first.rounds.load(), second.rounds.load(),
               static_cast<unsigned long>(plannedMs / 1000));
   expectClean(first);
@@ -307,20 +337,23 @@ TEST(Threads, AThreadEndingWithItsWindowLeavesTheOtherWorking) {
   steady.number = 1;
   steady.left = 20;
   steady.milliseconds = plannedMs;
-  HANDLE steadyThread = startThread(steady);
   std::vector<ThreadReport*> ended;
-  const DWORD start = GetTickCount();
   int number = 2;
-  while (GetTickCount() - start < plannedMs) {
-    auto* leaving = new ThreadReport;
-    leaving->number = number++;
-    leaving->left = 520;
-    leaving->milliseconds = 0;  // one round, its window left standing
-    leaving->destroyLast = false;
-    ended.push_back(leaving);
-    waitOrDie({startThread(*leaving)}, {&steady, leaving}, plannedMs);
+  {
+    CacheKeeper keeper;
+    HANDLE steadyThread = startThread(steady);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < plannedMs) {
+      auto* leaving = new ThreadReport;
+      leaving->number = number++;
+      leaving->left = 520;
+      leaving->milliseconds = 0;  // one round, its window left standing
+      leaving->destroyLast = false;
+      ended.push_back(leaving);
+      waitOrDie({startThread(*leaving)}, {&steady, leaving}, plannedMs);
+    }
+    waitOrDie({steadyThread}, {&steady}, plannedMs);
   }
-  waitOrDie({steadyThread}, {&steady}, plannedMs);
   expectClean(steady);
   for (ThreadReport* report : ended) {
     expectClean(*report);
