@@ -65,12 +65,16 @@ void drawHoles(DibCanvas& canvas, HWND combo, LONG_PTR style, const Scale& scale
 }
 
 // What drawHoles reads: each child's place and whether it is the list.
-void addHoles(LookKey& look, HWND combo, LONG_PTR style) {
+// Returns whether there is a hole (a child).
+bool addHoles(LookKey& look, HWND combo, LONG_PTR style) {
+  bool holes = false;
   for (HWND child = FindWindowExA(combo, nullptr, nullptr, nullptr); child;
        child = FindWindowExA(combo, child, nullptr, nullptr)) {
+    holes = true;
     look << childRectIn(combo, child) << (className(child) == "ComboLBox");
-    if (!(style & 0x1)) return;
+    if (!(style & 0x1)) break;
   }
+  return holes;
 }
 
 void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot, const Scale& scale) {
@@ -226,7 +230,7 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
   LookKey look;
   look << hot << isFocused << (style & 0x3) << info.rcButton << text
        << textColourKeepingEnabled(combo, !IsWindowEnabled(combo));
-  addHoles(look, combo, style);
+  const bool holes = addHoles(look, combo, style);
   SeeThroughImage image(combo, SeeThroughImage::Area::Window, look);
   if (!image) return;
   if (!image.reused()) {
@@ -240,8 +244,16 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
     if (style & 0x2) drawDropButton(graphics, info.rcButton, hot, scale);
     if (drawsText) drawText(graphics, combo, text, w, h, scale);
   }
-  image.show(nullptr, true);
-  image.copyBack(false, true);
+  // Keyed copies leave the holes to the children. Without children (a
+  // drop-down list) plain copies give the same pixels: a keyed copy onto the
+  // window costs Wine three round trips to the server.
+  if (holes) {
+    image.show(nullptr, true);
+    image.copyBack(false, true);
+  } else {
+    image.show();
+    image.copyBack(true);
+  }
 }
 
 LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
