@@ -350,6 +350,7 @@ HBRUSH seeThroughBrush(HWND control) {
 LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
   SetTextColor(dc, text);
   SetBkMode(dc, TRANSPARENT);
+  if (HANDLE held = takeProp(control, prop::kHeldHandle)) DeleteObject(held);
   // The new brush takes the previous answer's place in the property (one
   // write, where removing it first and setting it again were two round trips
   // to the window server); the previous brush goes once it is replaced.
