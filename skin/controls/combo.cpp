@@ -167,10 +167,33 @@ LRESULT onComboSetText(HWND window, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+// The combo box whose BeginPaint is running, and whether the WM_NCPAINT that
+// BeginPaint sent has painted it.
+thread_local HWND beginningPaint = nullptr;
+thread_local bool paintedByFrame = false;
+
+// Whether the window has no non-client area: nothing the system's WM_NCPAINT
+// draws then lies over the engine's picture of the whole combo box.
+bool noNonClientArea(HWND window) {
+  RECT outer = {}, client = {};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  return outer.right - outer.left == client.right && outer.bottom - outer.top == client.bottom;
+}
+
 LRESULT onComboPaint(HWND window) {
   PAINTSTRUCT ps;
+  const HWND outerPaint = beginningPaint;
+  const bool outerPainted = paintedByFrame;
+  beginningPaint = window;
+  paintedByFrame = false;
   BeginPaint(window, &ps);
-  repaint(window);
+  // The combo box painted whole on the WM_NCPAINT its BeginPaint sent (and
+  // its erase draws nothing) is painted already.
+  const bool painted = paintedByFrame && noNonClientArea(window);
+  beginningPaint = outerPaint;
+  paintedByFrame = outerPainted;
+  if (!painted) repaint(window);
   EndPaint(window, &ps);
   return 0;
 }
@@ -297,6 +320,7 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_NCPAINT:
       repaint(window);
+      if (window == beginningPaint) paintedByFrame = true;
       return defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
     case CB_RESETCONTENT:
       passOnToPrevious(window, message, wParam, lParam);
