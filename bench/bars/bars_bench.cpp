@@ -6,9 +6,10 @@
 //   bars_bench.exe [rounds]     (default 300 paints per control and side, in
 //                                five batches; the fastest batch counts)
 //
-// A paint is RedrawWindow with invalidate, erase, frame and update-now: the
-// whole control painted synchronously (skinned: its non-client paint and its
-// WM_PAINT each render it). A change moves the position one step up or down,
+// A paint is a host's repaint, RedrawWindow with invalidate, erase, frame, all
+// children and update-now: the whole control painted synchronously (skinned
+// over the background picture, then over a colour; the Wine server requests
+// per repaint beside the times). A change moves the position one step up or down,
 // in turn, before the paint.
 #include <windows.h>
 #include <commctrl.h>
@@ -23,6 +24,7 @@
 #include "skin/core/look_cache.h"
 #include "skin/skin.h"
 #include "bench/support/bench_clock.h"
+#include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
 
 namespace {
@@ -72,7 +74,8 @@ HWND progress(HWND parent, DWORD style, int x, int y, int w, int h) {
   return bar;
 }
 
-Controls makeWindow(int x, bool skinned) {
+// Plain when `backdrop` is null, else skinned over it.
+Controls makeWindow(int x, const bench::Backdrop* backdrop) {
   Controls c;
   c.window = CreateWindowExA(0, hostClass(), "bench", WS_POPUP, x, 0, 420, 360, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
@@ -80,12 +83,7 @@ Controls makeWindow(int x, bool skinned) {
   c.verticalTrackbar = trackbar(c.window, TBS_VERT, 340, 40, 40, 280);
   c.progress = progress(c.window, 0, 20, 100, 300, 20);
   c.verticalProgress = progress(c.window, PBS_VERTICAL, 20, 140, 24, 180);
-  if (skinned) {
-    skin::SkinOptions options;
-    options.backgroundColour = RGB(40, 90, 150);
-    options.backgroundAlpha = 255;
-    skin::applySkin(c.window, options);
-  }
+  if (backdrop) bench::skinOver(c.window, *backdrop);
   ShowWindow(c.window, SW_SHOWNOACTIVATE);
   UpdateWindow(c.window);
   bench::pump();
@@ -98,25 +96,6 @@ using bench::Change;
 // The position one step up on even paints, back down on odd ones.
 void stepTrackbar(HWND control, int i) { SendMessageA(control, TBM_SETPOS, TRUE, i % 2 ? 45 : 46); }
 void stepProgress(HWND control, int i) { SendMessageA(control, PBM_SETPOS, i % 2 ? 60 : 61, 0); }
-
-// Seconds per paint of `control`, each after `change`.
-double timePaints(HWND control, int rounds, const Change& change = nullptr) {
-  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW;
-  for (int i = 0; i < 10; ++i) {  // warm up
-    if (change) change(control, i);
-    RedrawWindow(control, nullptr, nullptr, flags);
-  }
-  bench::pump();
-  double start = bench::nowMs();
-  for (int i = 0; i < rounds; ++i) {
-    if (change) change(control, i);
-    RedrawWindow(control, nullptr, nullptr, flags);
-  }
-  GdiFlush();
-  double elapsed = bench::nowMs() - start;
-  bench::pump();
-  return elapsed / 1000.0 / rounds;
-}
 
 // Milliseconds per call of one painter (one render, no window messages).
 template <class Paint>
@@ -139,24 +118,32 @@ int propInt(HWND window, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::outputToDesktopLog();
   int rounds = argc > 1 ? std::atoi(argv[1]) : 300;
   if (rounds < 1) rounds = 300;
   INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&classes);
   skin::startEngine();
   skin::setControlOptions(true, 160);
-  Controls plain = makeWindow(0, false);
-  Controls skinned = makeWindow(430, true);
+  Controls plain = makeWindow(0, nullptr);
+  Controls skinned;
 
   std::printf("%d paints per control, side and figure (trackbar panel on); change: position +/- 1\n", rounds);
-  bench::printRepaintRows(
-      {
-          {"trackbar 300 x 36", plain.trackbar, skinned.trackbar, stepTrackbar},
-          {"vertical trackbar 40 x 280", plain.verticalTrackbar, skinned.verticalTrackbar, stepTrackbar},
-          {"progress bar 300 x 20", plain.progress, skinned.progress, stepProgress},
-          {"vertical progress bar 24 x 180", plain.verticalProgress, skinned.verticalProgress, stepProgress},
-      },
-      rounds, 1000, [](HWND control, int n, const Change& change) { return timePaints(control, n, change); });
+  for (bench::Backdrop backdrop : {bench::Backdrop::kPicture, bench::Backdrop::kColour}) {
+    // The painters below measure the window made last, over the colour.
+    if (skinned.window) DestroyWindow(skinned.window);
+    bench::pump();
+    skinned = makeWindow(430, &backdrop);
+    bench::printRepaintRows(
+        backdrop,
+        {
+            {"trackbar 300 x 36", plain.trackbar, skinned.trackbar, stepTrackbar},
+            {"vertical trackbar 40 x 280", plain.verticalTrackbar, skinned.verticalTrackbar, stepTrackbar},
+            {"progress bar 300 x 20", plain.progress, skinned.progress, stepProgress},
+            {"vertical progress bar 24 x 180", plain.verticalProgress, skinned.verticalProgress, stepProgress},
+        },
+        rounds);
+  }
   // One render each, called directly (a paint above renders twice: its
   // non-client paint and its WM_PAINT), composed afresh and from the kept look.
   int owner = propInt(skinned.trackbar, "Hw_FuID");
@@ -173,5 +160,5 @@ int main(int argc, char** argv) {
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);
   bench::pump();
-  return 0;
+  return bench::finish(0);
 }

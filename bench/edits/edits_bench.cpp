@@ -8,10 +8,16 @@
 //
 //   edits_bench.exe [rounds]     (default 300 paints per control and side, in
 //                                 five batches; the fastest batch counts)
+//   edits_bench.exe repeat ROW SIDE COUNT   only COUNT unchanged paints of one
+//                                 row's control on one side (0 plain, 1
+//                                 skinned over the colour), for a profiler
 //
-// A paint is RedrawWindow with invalidate, erase, frame and update-now: the
-// whole control, frame included, painted synchronously. The simulated bar of
-// the skinned edit is a sibling window and is painted with it.
+// A paint is a host's repaint, RedrawWindow with invalidate, erase, frame, all
+// children and update-now: the whole control, frame included, painted
+// synchronously. The simulated bar of the skinned edit is a sibling window
+// and is painted with it. The skinned window shows a background colour, then
+// the background picture; the Wine server requests per repaint are printed
+// beside the times.
 #include <windows.h>
 
 #include <algorithm>
@@ -26,6 +32,8 @@
 #include "skin/controls/edit.h"
 #include "skin/skin.h"
 #include "bench/support/bench_clock.h"
+#include "bench/support/desktop_output.h"
+#include "bench/support/repaint_rows.h"
 
 namespace {
 
@@ -74,7 +82,8 @@ HWND combo(HWND parent, DWORD style, int x, int y, int h) {
   return c;
 }
 
-Controls makeWindow(int x, bool skinned) {
+// Plain when `backdrop` is null, else skinned over it.
+Controls makeWindow(int x, const bench::Backdrop* backdrop) {
   Controls c;
   c.window = CreateWindowExA(0, hostClass(), "bench", WS_POPUP, x, 0, 500, 460, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
@@ -86,48 +95,28 @@ Controls makeWindow(int x, bool skinned) {
   c.dropDown = combo(c.window, CBS_DROPDOWN | CBS_AUTOHSCROLL, 260, 220, 200);
   c.dropDownList = combo(c.window, CBS_DROPDOWNLIST, 260, 260, 200);
   c.label = child(c.window, "Static", "a see-through label", SS_LEFT, WS_EX_TRANSPARENT, 20, 260, 200, 16);
-  if (skinned) {
-    skin::SkinOptions options;
-    options.backgroundColour = RGB(40, 90, 150);
-    options.backgroundAlpha = 255;
-    skin::applySkin(c.window, options);
-  }
+  if (backdrop) bench::skinOver(c.window, *backdrop);
   ShowWindow(c.window, SW_SHOWNOACTIVATE);
   UpdateWindow(c.window);
   bench::pump();
   return c;
 }
 
-// A change of what a control shows; called with 0, 1, 0, 1, ...
-using Change = std::function<void(HWND control, int step)>;
+// A change of what a control shows; called with 0, 1, 2, ...
+void setText(HWND control, int step) { SetWindowTextA(control, (step & 1) ? "the other text" : "a text"); }
+void scrollLine(HWND control, int step) { SendMessageA(control, EM_LINESCROLL, 0, (step & 1) ? 1 : -1); }
+void selectItem(HWND control, int step) { SendMessageA(control, CB_SETCURSEL, (step & 1) ? 2 : 1, 0); }
 
-void setText(HWND control, int step) {
-  SetWindowTextA(control, step ? "the other text" : "a text");
-}
-void scrollLine(HWND control, int step) { SendMessageA(control, EM_LINESCROLL, 0, step ? 1 : -1); }
-void selectItem(HWND control, int step) { SendMessageA(control, CB_SETCURSEL, step ? 2 : 1, 0); }
-
-// Seconds per paint of `control` (and of `sibling`, a simulated bar), each
-// after `change` when one is given.
-double timePaints(HWND control, HWND sibling, int rounds, const Change& change = nullptr) {
-  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN;
-  for (int i = 0; i < 10; ++i) RedrawWindow(control, nullptr, nullptr, flags);  // warm up
-  bench::pump();
-  double start = (bench::nowMs() / 1000.0);
-  for (int i = 0; i < rounds; ++i) {
-    if (change) change(control, i & 1);
-    RedrawWindow(control, nullptr, nullptr, flags);
-    if (sibling) RedrawWindow(sibling, nullptr, nullptr, flags);
-  }
-  GdiFlush();
-  double elapsed = (bench::nowMs() / 1000.0) - start;
-  bench::pump();
-  return elapsed / rounds;
+// The simulated bar the engine put beside a skinned edit, else null.
+HWND simulatedBar(HWND control) {
+  skin::EditRecord* record = skin::editRecordOf(control);
+  return record ? record->vScrollOverlay : nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::outputToDesktopLog();
   // "repeat ROW SIDE COUNT": only COUNT unchanged paints of one row's control
   // on one side (0 plain, 1 skinned), for a profiler or a system-call count.
   const bool repeat = argc > 4 && std::strcmp(argv[1], "repeat") == 0;
@@ -135,57 +124,40 @@ int main(int argc, char** argv) {
   if (rounds < 1) rounds = 300;
   skin::startEngine();
   skin::setControlOptions(true, 160);
-  Controls plain = makeWindow(0, false);
-  Controls skinned = makeWindow(510, true);
-  skin::EditRecord* record = skin::editRecordOf(skinned.multi);
-  HWND bar = record ? record->vScrollOverlay : nullptr;
-
-  struct Row {
-    const char* name;
-    HWND plain;
-    HWND skinned;
-    HWND sibling;
-    Change change;  // the state change of the second table
-  };
-  const Row rows[] = {
-      {"single-line edit (text)", plain.single, skinned.single, nullptr, setText},
-      {"scrolled multi-line edit + bar (scroll)", plain.multi, skinned.multi, bar, scrollLine},
-      {"simple combo box (selection)", plain.simple, skinned.simple, nullptr, selectItem},
-      {"drop-down combo box (selection)", plain.dropDown, skinned.dropDown, nullptr, selectItem},
-      {"drop-down list combo box (selection)", plain.dropDownList, skinned.dropDownList, nullptr, selectItem},
-      {"see-through label (text)", plain.label, skinned.label, nullptr, setText},
+  const bench::Backdrop colour = bench::Backdrop::kColour;
+  Controls plain = makeWindow(0, nullptr);
+  Controls skinned = makeWindow(510, &colour);
+  auto rows = [&](const Controls& s) {
+    return std::vector<bench::RepaintRow>{
+        {"single-line edit (text)", plain.single, s.single, setText},
+        {"scrolled multi-line edit + bar", plain.multi, s.multi, scrollLine},
+        {"simple combo box (selection)", plain.simple, s.simple, selectItem},
+        {"drop-down combo box (selection)", plain.dropDown, s.dropDown, selectItem},
+        {"drop-down list combo (selection)", plain.dropDownList, s.dropDownList, selectItem},
+        {"see-through label (text)", plain.label, s.label, setText},
+    };
   };
   if (repeat) {
-    const Row& row = rows[std::clamp(std::atoi(argv[2]), 0, static_cast<int>(std::size(rows)) - 1)];
+    const std::vector<bench::RepaintRow> all = rows(skinned);
+    const bench::RepaintRow& row = all[std::clamp(std::atoi(argv[2]), 0, static_cast<int>(all.size()) - 1)];
     const bool skinnedSide = std::atoi(argv[3]) != 0;
     const int count = std::max(1, std::atoi(argv[4]));
-    const double seconds = timePaints(skinnedSide ? row.skinned : row.plain, skinnedSide ? row.sibling : nullptr, count);
-    std::printf("%s, %s: %d paints, %.3f ms each\n", row.name, skinnedSide ? "skinned" : "plain", count,
-                seconds * 1000);
-    return 0;
+    HWND control = skinnedSide ? row.skinned : row.plain;
+    const double ms = bench::redrawMs(control, skinnedSide ? simulatedBar(control) : nullptr, count, nullptr);
+    std::printf("%s, %s: %d paints, %.3f ms each\n", row.name, skinnedSide ? "skinned" : "plain", count, ms);
+    return bench::finish(0);
   }
-  std::printf("%d paints per control and side (transparent controls, alpha 160)\n", rounds);
-  for (bool changed : {false, true}) {
-    std::printf("\n%s\n", changed ? "repainted after a change (in brackets)" : "repainted unchanged");
-    std::printf("%-40s %12s %12s %8s\n", "control", "plain ms", "skinned ms", "ratio");
-    for (const Row& row : rows) {
-      // Five interleaved batches per side, so both sides see the same machine
-      // state; the fastest batch of each counts (the least disturbed by load).
-      int batch = rounds / 5 + 1;
-      double plainTime = 1e9;
-      double skinnedTime = 1e9;
-      Change change = changed ? row.change : nullptr;
-      for (int i = 0; i < 5; ++i) {
-        plainTime = std::min(plainTime, timePaints(row.plain, nullptr, batch, change));
-        skinnedTime = std::min(skinnedTime, timePaints(row.skinned, row.sibling, batch, change));
-      }
-      std::printf("%-40s %12.3f %12.3f %8.1f\n", row.name, plainTime * 1000, skinnedTime * 1000,
-                  skinnedTime / plainTime);
+  std::printf("edits: %d paints per control and side (see-through controls, alpha 160)\n", rounds);
+  for (bench::Backdrop backdrop : {bench::Backdrop::kColour, bench::Backdrop::kPicture}) {
+    if (backdrop == bench::Backdrop::kPicture) {
+      DestroyWindow(skinned.window);
+      bench::pump();
+      skinned = makeWindow(510, &backdrop);
     }
+    bench::printRepaintRows(backdrop, rows(skinned), rounds, simulatedBar);
   }
-  std::fflush(stdout);
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);
   bench::pump();
-  return 0;
+  return bench::finish(0);
 }

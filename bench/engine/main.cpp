@@ -30,13 +30,9 @@
 #include "skin/core/primitives.h"
 #include "skin/skin.h"
 #include "bench/support/bench_clock.h"
-
-namespace bench::pictures {
-extern const unsigned char background_png[];
-extern const std::size_t background_png_size;
-extern const unsigned char badge_png[];
-extern const std::size_t badge_png_size;
-}  // namespace bench::pictures
+#include "bench/support/desktop_output.h"
+#include "bench/support/pictures.h"
+#include "bench/support/server_calls.h"
 
 namespace {
 
@@ -220,7 +216,12 @@ struct Paint {
   double renderMs = 0;  // of which in full frame renders
   int renders = 0;
   std::array<double, static_cast<std::size_t>(skin::FramePart::kCount)> parts = {};  // of those renders
+  double requests = -1;  // Wine server requests of the paint
+  double writes = -1;    // and all writes (requests and X flushes)
 };
+
+// The calling thread's round trips to the window server (made in main).
+bench::ServerCalls* serverCalls = nullptr;
 
 // One first paint: the window with its controls is made hidden (not timed),
 // then shown and painted with every control.
@@ -229,10 +230,16 @@ Paint firstPaint(const ControlsSetup& setup) {
   bench::pump();
   partClock = {};
   skin::setFramePartHook(onPartDone);
+  const bench::CallCount before = serverCalls->read();
   double start = bench::nowMs();
   ShowWindow(window, SW_SHOWNOACTIVATE);
   redrawAll(window);
   Paint paint{bench::nowMs() - start, renderTotal(), partClock.renders, partClock.total};
+  const bench::CallCount made = serverCalls->between(before, serverCalls->read());
+  if (serverCalls->available()) {
+    paint.requests = static_cast<double>(made.reads);
+    paint.writes = static_cast<double>(made.writes);
+  }
   skin::setFramePartHook(nullptr);
   DestroyWindow(window);
   bench::pump();
@@ -352,6 +359,9 @@ void compareDpis() {
 }  // namespace
 
 int main() {
+  bench::outputToDesktopLog();
+  bench::ServerCalls calls;
+  serverCalls = &calls;
   skin::startEngine();
   INITCOMMONCONTROLSEX common = {sizeof(common), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
@@ -363,7 +373,7 @@ int main() {
   int index = skin::registryIndexOf(window);
   if (!index) {
     std::printf("the window was not skinned\n");
-    return 1;
+    return bench::finish(1);
   }
 
   // The floor: one plain copy of a 1280 x 800 memory image into another.
@@ -417,6 +427,9 @@ int main() {
                 "%5.2f x\n",
                 background == Background::kColour ? "background colour" : "background picture", paint[0].ms,
                 paint[1].ms, paint[1].renders, paint[1].renderMs, paint[1].ms / paint[0].ms);
+    std::printf("    Wine server requests (all writes) of the paint: unskinned %s (%s), skinned %s (%s)\n",
+                bench::countText(paint[0].requests).c_str(), bench::countText(paint[0].writes).c_str(),
+                bench::countText(paint[1].requests).c_str(), bench::countText(paint[1].writes).c_str());
     std::printf("    its frame render:");
     for (std::size_t i = 1; i < paint[1].parts.size(); ++i)
       if (paint[1].parts[i] >= 0.05) std::printf(" %s %.1f,", kPartNames[i], paint[1].parts[i]);
@@ -460,5 +473,5 @@ int main() {
               sized[0] * 1e3, sized[1] * 1e3, sizedRender, sized[1] / sized[0]);
   std::fflush(stdout);
   compareDpis();
-  return 0;
+  return bench::finish(0);
 }

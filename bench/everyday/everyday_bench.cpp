@@ -7,8 +7,9 @@
 //   everyday_bench.exe [rounds]   (default 300 paints per control and side, in
 //                                  five batches; the fastest batch counts)
 //
-// A paint is RedrawWindow with invalidate, erase, frame and update-now, as a
-// host repaints a control.
+// A paint is RedrawWindow with invalidate, erase, frame, all children and
+// update-now, as a host repaints a control; skinned over a colour, then over
+// the background picture, with the Wine server requests per repaint beside.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 
 #include "bench/support/bench_clock.h"
+#include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
 #include "skin/skin.h"
 
@@ -32,7 +34,8 @@ struct Controls {
   HWND window, group, tab, status, link, label;
 };
 
-Controls makeWindow(int x, bool skinned) {
+// Plain when `backdrop` is null, else skinned over it.
+Controls makeWindow(int x, const bench::Backdrop* backdrop) {
   Controls c{};
   c.window = CreateWindowExA(0, kHost, "bench", WS_POPUP, x, 0, 500, 400, nullptr, nullptr, GetModuleHandleA(nullptr),
                              nullptr);
@@ -50,11 +53,7 @@ Controls makeWindow(int x, bool skinned) {
   for (int i = 0; i < 3; ++i) SendMessageA(c.status, SB_SETTEXTA, i, reinterpret_cast<LPARAM>("Ready"));
   c.link = child(c.window, "SysLink", "See <a>the help</a>", 0, 20, 160, 200, 20);
   c.label = child(c.window, "Static", "An ordinary label", SS_LEFT, 20, 200, 200, 20);
-  if (skinned) {
-    skin::SkinOptions options;
-    options.backgroundColour = RGB(40, 90, 150);
-    skin::applySkin(c.window, options);
-  }
+  if (backdrop) bench::skinOver(c.window, *backdrop);
   ShowWindow(c.window, SW_SHOWNOACTIVATE);
   UpdateWindow(c.window);
   bench::pump();
@@ -70,6 +69,7 @@ void restatus(HWND status, int i) { SendMessageA(status, SB_SETTEXTA, 0, reinter
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::outputToDesktopLog();
   int rounds = argc > 1 ? std::atoi(argv[1]) : 300;
   if (rounds < 1) rounds = 300;
   INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_LINK_CLASS};
@@ -82,22 +82,29 @@ int main(int argc, char** argv) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kHost;
   RegisterClassA(&wc);
-  Controls plain = makeWindow(0, false);
-  Controls skinned = makeWindow(510, true);
+  const bench::Backdrop colour = bench::Backdrop::kColour;
+  Controls plain = makeWindow(0, nullptr);
+  Controls skinned = makeWindow(510, &colour);
   std::printf("%d paints per control, side and figure (see-through controls, alpha 160); goal: unchanged <= 1.5\n",
               rounds);
-  bench::printRepaintRows(
-      {
-          {"group box", plain.group, skinned.group, retitle},
-          {"tab control, 3 tabs", plain.tab, skinned.tab, hoverTabs},
-          {"status bar, 3 parts", plain.status, skinned.status, restatus},
-          {"link", plain.link, skinned.link, retitle},
-          {"label", plain.label, skinned.label, retitle},
-      },
-      rounds, 1, bench::redrawMs);
-  std::fflush(stdout);
+  for (bench::Backdrop backdrop : {bench::Backdrop::kColour, bench::Backdrop::kPicture}) {
+    if (backdrop == bench::Backdrop::kPicture) {
+      DestroyWindow(skinned.window);
+      bench::pump();
+      skinned = makeWindow(510, &backdrop);
+    }
+    bench::printRepaintRows(backdrop,
+                            {
+                                {"group box", plain.group, skinned.group, retitle},
+                                {"tab control, 3 tabs", plain.tab, skinned.tab, hoverTabs},
+                                {"status bar, 3 parts", plain.status, skinned.status, restatus},
+                                {"link", plain.link, skinned.link, retitle},
+                                {"label", plain.label, skinned.label, retitle},
+                            },
+                            rounds);
+  }
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);
   bench::pump();
-  return 0;
+  return bench::finish(0);
 }

@@ -10,8 +10,9 @@
 //                                       side in five batches, the fastest
 //                                       counting; 100 pages, three trials)
 //
-// A paint is RedrawWindow with invalidate, erase, frame, all children and
-// update-now: the whole control, frame and children (a list view's header, an
+// A paint is a host's repaint, RedrawWindow with invalidate, erase, frame, all
+// children and update-now (skinned over a background colour, then over the
+// background picture, the Wine server requests per repaint beside): the whole control, frame and children (a list view's header, an
 // IP-address control's fields) painted synchronously; the simulated bar of a
 // skinned list is a sibling window and is painted with it. A page is
 // WM_VSCROLL with SB_PAGEDOWN followed by UpdateWindow.
@@ -27,6 +28,7 @@
 #include "skin/controls/list.h"
 #include "skin/skin.h"
 #include "bench/support/bench_clock.h"
+#include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
 
 namespace {
@@ -101,7 +103,8 @@ struct Controls {
   HWND bigView = nullptr;  // 10,000 rows
 };
 
-Controls makeWindow(int x, bool skinned) {
+// Plain when `backdrop` is null, else skinned over it.
+Controls makeWindow(int x, const bench::Backdrop* backdrop) {
   Controls c;
   c.window = CreateWindowExA(0, hostClass(), "bench", WS_POPUP, x, 0, 640, 620, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
@@ -130,19 +133,12 @@ Controls makeWindow(int x, bool skinned) {
   SendMessageA(c.address, IPM_SETADDRESS, 0, MAKEIPADDRESS(192, 168, 1, 20));
   c.picker = child(c.window, DATETIMEPICK_CLASSA, DTS_SHORTDATEFORMAT, 0, 220, 240, 200, 26);
   c.bigView = listView(c.window, 20, 380, 600, 220, 10000);
-  if (skinned) {
-    skin::SkinOptions options;
-    options.backgroundColour = RGB(40, 90, 150);
-    options.backgroundAlpha = 255;
-    skin::applySkin(c.window, options);
-  }
+  if (backdrop) bench::skinOver(c.window, *backdrop);
   ShowWindow(c.window, SW_SHOWNOACTIVATE);
   UpdateWindow(c.window);
   bench::pump();
   return c;
 }
-
-const UINT kRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN;
 
 // The simulated vertical bar of a skinned list, else null.
 HWND simulatedBar(HWND control) {
@@ -181,26 +177,6 @@ void setDate(HWND picker, int i) {
   SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&day));
 }
 
-// Milliseconds per paint of `control` (and of its simulated bar), each after `change`.
-double timePaints(HWND control, int rounds, const Change& change = nullptr) {
-  HWND bar = simulatedBar(control);
-  for (int i = 0; i < 5; ++i) {  // warm up
-    if (change) change(control, i);
-    RedrawWindow(control, nullptr, nullptr, kRedraw);
-  }
-  bench::pump();
-  double start = bench::nowMs();
-  for (int i = 0; i < rounds; ++i) {
-    if (change) change(control, i);
-    RedrawWindow(control, nullptr, nullptr, kRedraw);
-    if (bar) RedrawWindow(bar, nullptr, nullptr, kRedraw);
-  }
-  GdiFlush();
-  double elapsed = bench::nowMs() - start;
-  bench::pump();
-  return elapsed / rounds;
-}
-
 // Milliseconds for `pages` page-downs from the top, each painted.
 double timeScroll(HWND view, int pages) {
   SendMessageA(view, LVM_ENSUREVISIBLE, 0, FALSE);
@@ -220,6 +196,7 @@ double timeScroll(HWND view, int pages) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::outputToDesktopLog();
   int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
   int pages = argc > 2 ? std::atoi(argv[2]) : 100;
   if (rounds < 1) rounds = 200;
@@ -229,21 +206,30 @@ int main(int argc, char** argv) {
   INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_INTERNET_CLASSES |
                                                  ICC_DATE_CLASSES};
   InitCommonControlsEx(&init);
-  Controls plain = makeWindow(0, false);
-  Controls skinned = makeWindow(650, true);
+  const bench::Backdrop colour = bench::Backdrop::kColour;
+  Controls plain = makeWindow(0, nullptr);
+  Controls skinned = makeWindow(650, &colour);
 
-  std::printf("%d paints per control, side and figure (transparent controls, alpha 160); change: selection or value\n",
+  std::printf("lists: %d paints per control, side and figure (see-through controls, alpha 160); change: selection "
+              "or value\n",
               rounds);
-  bench::printRepaintRows(
-      {
-          {"list box + bar", plain.listBox, skinned.listBox, selectRow},
-          {"simple combo list", plain.comboList, skinned.comboList, selectRow},
-          {"list view (report, header)", plain.view, skinned.view, selectViewRow},
-          {"tree view", plain.tree, skinned.tree, selectTreeItem},
-          {"IP-address field", plain.address, skinned.address, setAddress},
-          {"date-time picker", plain.picker, skinned.picker, setDate},
-      },
-      rounds, 1, [](HWND control, int n, const Change& change) { return timePaints(control, n, change); });
+  for (bench::Backdrop backdrop : {bench::Backdrop::kColour, bench::Backdrop::kPicture}) {
+    if (backdrop == bench::Backdrop::kPicture) {
+      DestroyWindow(skinned.window);
+      bench::pump();
+      skinned = makeWindow(650, &backdrop);
+    }
+    bench::printRepaintRows(backdrop,
+                            {
+                                {"list box + bar", plain.listBox, skinned.listBox, selectRow},
+                                {"simple combo list", plain.comboList, skinned.comboList, selectRow},
+                                {"list view (report, header)", plain.view, skinned.view, selectViewRow},
+                                {"tree view", plain.tree, skinned.tree, selectTreeItem},
+                                {"IP-address field", plain.address, skinned.address, setAddress},
+                                {"date-time picker", plain.picker, skinned.picker, setDate},
+                            },
+                            rounds, simulatedBar);
+  }
   double plainScroll = 1e9;
   double skinnedScroll = 1e9;
   for (int i = 0; i < 3; ++i) {
@@ -258,5 +244,5 @@ int main(int argc, char** argv) {
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);
   bench::pump();
-  return 0;
+  return bench::finish(0);
 }

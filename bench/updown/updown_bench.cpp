@@ -8,7 +8,8 @@
 //   updown_bench.exe [rounds]     (default 300 paints per control and side, in
 //                                  five batches; the fastest batch counts)
 //
-// A paint is RedrawWindow with invalidate, erase, frame and update-now: the
+// A paint is a host's repaint, RedrawWindow with invalidate, erase, frame, all
+// children and update-now (skinned over a colour, then the picture): the
 // whole control painted synchronously. A change is a WM_MOUSEMOVE to the
 // control at one of two points, in turn, before the paint.
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include <functional>
 
 #include "bench/support/bench_clock.h"
+#include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
 #include "skin/skin.h"
 
@@ -74,7 +76,8 @@ struct Controls {
   HWND header = nullptr;
 };
 
-Controls makeWindow(int x, bool skinned, HIMAGELIST icons, HFONT font) {
+// Plain when `backdrop` is null, else skinned over it.
+Controls makeWindow(int x, const bench::Backdrop* backdrop, HIMAGELIST icons, HFONT font) {
   Controls c;
   c.window = CreateWindowExA(0, hostClass(), "bench", WS_POPUP, x, 0, 500, 300, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
@@ -88,12 +91,7 @@ Controls makeWindow(int x, bool skinned, HIMAGELIST icons, HFONT font) {
   addItem(c.header, 1, "Size", 100, HDF_RIGHT, -1);
   addItem(c.header, 2, "Type", 100, HDF_CENTER, -1);
   addItem(c.header, 3, "Modified", 100, HDF_LEFT, -1);
-  if (skinned) {
-    skin::SkinOptions options;
-    options.backgroundColour = RGB(40, 90, 150);
-    options.backgroundAlpha = 255;
-    skin::applySkin(c.window, options);
-  }
+  if (backdrop) bench::skinOver(c.window, *backdrop);
   ShowWindow(c.window, SW_SHOWNOACTIVATE);
   UpdateWindow(c.window);
   bench::pump();
@@ -111,6 +109,7 @@ void hoverItems(HWND control, int i) { SendMessageA(control, WM_MOUSEMOVE, 0, MA
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::outputToDesktopLog();
   int rounds = argc > 1 ? std::atoi(argv[1]) : 300;
   if (rounds < 1) rounds = 300;
   INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES};
@@ -120,22 +119,29 @@ int main(int argc, char** argv) {
   HIMAGELIST icons = iconList();
   HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "\xcb\xce\xcc\xe5");  // "宋体"
-  Controls plain = makeWindow(0, false, icons, font);
-  Controls skinned = makeWindow(510, true, icons, font);
+  const bench::Backdrop colour = bench::Backdrop::kColour;
+  Controls plain = makeWindow(0, nullptr, icons, font);
+  Controls skinned = makeWindow(510, &colour, icons, font);
 
   std::printf("%d paints per control, side and figure (transparent controls, alpha 160); change: hot half or item\n",
               rounds);
-  bench::printRepaintRows(
-      {
-          {"up-down control (16 x 30)", plain.upDown, skinned.upDown, hoverHalves},
-          {"header, 4 items, 1 icon", plain.header, skinned.header, hoverItems},
-      },
-      rounds, 1, bench::redrawMs);
-  std::fflush(stdout);
+  for (bench::Backdrop backdrop : {bench::Backdrop::kColour, bench::Backdrop::kPicture}) {
+    if (backdrop == bench::Backdrop::kPicture) {
+      DestroyWindow(skinned.window);
+      bench::pump();
+      skinned = makeWindow(510, &backdrop, icons, font);
+    }
+    bench::printRepaintRows(backdrop,
+                            {
+                                {"up-down control (16 x 30)", plain.upDown, skinned.upDown, hoverHalves},
+                                {"header, 4 items, 1 icon", plain.header, skinned.header, hoverItems},
+                            },
+                            rounds);
+  }
   DestroyWindow(skinned.window);
   DestroyWindow(plain.window);
   bench::pump();
   ImageList_Destroy(icons);
   DeleteObject(font);
-  return 0;
+  return bench::finish(0);
 }

@@ -224,7 +224,7 @@ void drawCheckCaption(GraphicsObj& graphics, const ButtonRecord& button, const L
 // onto the control. `look` holds what the glyph depends on; the caption's
 // inputs are added here.
 template <class Glyph, class Caption>
-void paintCheckButton(HWND window, LookKey look, bool layered, Glyph glyph, Caption caption) {
+void paintCheckButton(HWND window, LookKey look, COLORREF captionColour, bool layered, Glyph glyph, Caption caption) {
   const ButtonRecord* button = buttonRecordOf(window);
   if (!button) return;
   RECT client;
@@ -234,9 +234,7 @@ void paintCheckButton(HWND window, LookKey look, bool layered, Glyph glyph, Capt
   if (width <= 0 || height <= 0) return;
   LookKey layers = look;
   layers << button->kind << accentColour << scaleOfControl(window).dpi;
-  look << button->kind << button->text << button->fontName << button->fontSize << button->fontStyle
-       << enabledTextColourOf(window) << disabledTextColourOf(window, kDisabledTextColour)
-       << windowGivesDisabledText(window);
+  look << button->kind << button->text << button->fontName << button->fontSize << button->fontStyle << captionColour;
   SeeThroughImage image(window, client, SeeThroughImage::Area::Client, look);
   if (!image) return;
   if (!image.reused()) {
@@ -308,7 +306,8 @@ void paintRadioButton(HWND window, UINT state) {
   const Look look = lookOf(window, state);
   const Scale s = scaleOfControl(window);
   paintCheckButton(
-      window, keyOf(look, false, 0), !look.hot, [&](GraphicsObj& graphics, const RECT& client) { drawRadioGlyph(graphics, look, client, s); },
+      window, keyOf(look, false, 0), captionColour(window, true, look.disabled), !look.hot,
+      [&](GraphicsObj& graphics, const RECT& client) { drawRadioGlyph(graphics, look, client, s); },
       [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
         graphics.setSmoothingMode(4);
         drawRadioCaption(graphics, button, look, window, client, s);
@@ -319,7 +318,8 @@ void paintCheckBox(HWND window, UINT state, bool animate, int frame) {
   const Look look = lookOf(window, state);
   const Scale s = scaleOfControl(window);
   paintCheckButton(
-      window, keyOf(look, animate, frame), !look.hot && !look.checked && !animate,
+      window, keyOf(look, animate, frame), captionColour(window, false, look.disabled),
+      !look.hot && !look.checked && !animate,
       [&](GraphicsObj& graphics, const RECT& client) { drawCheckGlyph(graphics, look, client, s, animate, frame); },
       [&](GraphicsObj& graphics, const ButtonRecord& button, const RECT& client) {
         drawCheckCaption(graphics, button, look, window, client, s, animate, frame);

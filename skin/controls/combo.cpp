@@ -65,12 +65,16 @@ void drawHoles(DibCanvas& canvas, HWND combo, LONG_PTR style, const Scale& scale
 }
 
 // What drawHoles reads: each child's place and whether it is the list.
-void addHoles(LookKey& look, HWND combo, LONG_PTR style) {
+// Returns whether there is a hole (a child).
+bool addHoles(LookKey& look, HWND combo, LONG_PTR style) {
+  bool holes = false;
   for (HWND child = FindWindowExA(combo, nullptr, nullptr, nullptr); child;
        child = FindWindowExA(combo, child, nullptr, nullptr)) {
+    holes = true;
     look << childRectIn(combo, child) << (className(child) == "ComboLBox");
-    if (!(style & 0x1)) return;
+    if (!(style & 0x1)) break;
   }
+  return holes;
 }
 
 void drawDropButton(GraphicsObj& graphics, const RECT& button, bool hot, const Scale& scale) {
@@ -163,10 +167,33 @@ LRESULT onComboSetText(HWND window, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+// The combo box whose BeginPaint is running, and whether the WM_NCPAINT that
+// BeginPaint sent has painted it.
+thread_local HWND beginningPaint = nullptr;
+thread_local bool paintedByFrame = false;
+
+// Whether the window has no non-client area: nothing the system's WM_NCPAINT
+// draws then lies over the engine's picture of the whole combo box.
+bool noNonClientArea(HWND window) {
+  RECT outer = {}, client = {};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  return outer.right - outer.left == client.right && outer.bottom - outer.top == client.bottom;
+}
+
 LRESULT onComboPaint(HWND window) {
   PAINTSTRUCT ps;
+  const HWND outerPaint = beginningPaint;
+  const bool outerPainted = paintedByFrame;
+  beginningPaint = window;
+  paintedByFrame = false;
   BeginPaint(window, &ps);
-  repaint(window);
+  // The combo box painted whole on the WM_NCPAINT its BeginPaint sent (and
+  // its erase draws nothing) is painted already.
+  const bool painted = paintedByFrame && noNonClientArea(window);
+  beginningPaint = outerPaint;
+  paintedByFrame = outerPainted;
+  if (!painted) repaint(window);
   EndPaint(window, &ps);
   return 0;
 }
@@ -226,7 +253,7 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
   LookKey look;
   look << hot << isFocused << (style & 0x3) << info.rcButton << text
        << textColourKeepingEnabled(combo, !IsWindowEnabled(combo));
-  addHoles(look, combo, style);
+  const bool holes = addHoles(look, combo, style);
   SeeThroughImage image(combo, SeeThroughImage::Area::Window, look);
   if (!image) return;
   if (!image.reused()) {
@@ -240,8 +267,16 @@ void paintCombo(int windowIndex, int comboIndex, bool hot, std::optional<bool> f
     if (style & 0x2) drawDropButton(graphics, info.rcButton, hot, scale);
     if (drawsText) drawText(graphics, combo, text, w, h, scale);
   }
-  image.show(nullptr, true);
-  image.copyBack(false, true);
+  // Keyed copies leave the holes to the children. Without children (a
+  // drop-down list) plain copies give the same pixels: a keyed copy onto the
+  // window costs Wine three round trips to the server.
+  if (holes) {
+    image.show(nullptr, true);
+    image.copyBack(false, true);
+  } else {
+    image.show();
+    image.copyBack(true);
+  }
 }
 
 LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -285,6 +320,7 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_NCPAINT:
       repaint(window);
+      if (window == beginningPaint) paintedByFrame = true;
       return defaultProcedure(window, WM_NCPAINT, static_cast<WPARAM>(-1), lParam);
     case CB_RESETCONTENT:
       passOnToPrevious(window, message, wParam, lParam);

@@ -153,6 +153,11 @@ bool darkFaces(const SkinRecord& skin) {
   return GetRValue(text) + GetGValue(text) + GetBValue(text) > 3 * 128;
 }
 
+// The caption's colour in `state`.
+COLORREF captionColourOf(HWND window, UINT state) {
+  return (state & ODS_DISABLED) ? disabledTextColourOf(window, kDisabledTextColour) : enabledTextColourOf(window);
+}
+
 // The button's shapes, which depend only on its size and state: drawn with its
 // top left at (0, 0) onto its kept layers.
 void drawPushButtonShapes(GraphicsObj& graphics, ButtonImage* image, UINT state, int width, int height,
@@ -254,8 +259,7 @@ void composePushButton(HDC canvas, HWND window, SkinRecord& skin, const ButtonRe
     graphics.setPixelOffsetMode(2);
     if (!(state & ODS_DISABLED)) setInnerClip(graphics, *image, 0, 0, w, h, s);
   }
-  const COLORREF textColour = (state & ODS_DISABLED) ? disabledTextColourOf(window, kDisabledTextColour)
-                                                     : enabledTextColourOf(window);
+  const COLORREF textColour = captionColourOf(window, state);
   SolidBrushObj brush;
   brush.create(argbFromColour(textColour, 255));
   FontObj font;
@@ -561,9 +565,11 @@ void paintPushButton(HWND window, HDC dc, UINT state, const RECT& rect) {
   std::shared_ptr<ButtonImage> image;
   if (skin->hasButtonImage && skin->buttonImage && skin->buttonImage->loaded()) image = skin->buttonImage;
 
+  // The caption's colour for the state (the other one is not read: each
+  // reading is a round trip to the window server).
   LookKey look;
   look << state << button->text << button->fontName << button->fontSize << button->fontStyle << image.get()
-       << enabledTextColourOf(window) << disabledTextColourOf(window, kDisabledTextColour);
+       << captionColourOf(window, state);
   SeeThroughImage canvas(window, rect, SeeThroughImage::Area::Client, look);
   if (!canvas) return;
   if (!canvas.reused()) composePushButton(canvas.dc(), window, *skin, *button, image.get(), state, rect);

@@ -50,6 +50,13 @@ thread_local HostLookScope* innermostScope = nullptr;
 
 HostLookScope::HostLookScope(HWND window, bool active) : window_(window), active_(active && window) {
   if (!active_) return;
+  // Within a paint of the same window (its erase, its colour and draw
+  // requests to the parent) the paint's reading holds.
+  for (HostLookScope* scope = innermostScope; scope; scope = scope->outer_)
+    if (scope->window_ == window) {
+      active_ = false;
+      return;
+    }
   outer_ = innermostScope;
   innermostScope = this;
 }

@@ -350,9 +350,17 @@ HBRUSH seeThroughBrush(HWND control) {
 LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
   SetTextColor(dc, text);
   SetBkMode(dc, TRANSPARENT);
-  releaseControlHandles(control);
+  if (HANDLE held = takeProp(control, prop::kHeldHandle)) DeleteObject(held);
+  // The new brush takes the previous answer's place in the property (one
+  // write, where removing it first and setting it again were two round trips
+  // to the window server); the previous brush goes once it is replaced.
+  HANDLE previous = readProp(control, prop::kColourBrush);
   HBRUSH brush = seeThroughBrush(control);
-  if (brush) writeProp(control, prop::kColourBrush, brush);
+  if (brush)
+    writeProp(control, prop::kColourBrush, brush);
+  else if (previous)
+    takeProp(control, prop::kColourBrush);
+  if (previous && previous != brush) DeleteObject(previous);
   return reinterpret_cast<LRESULT>(brush);
 }
 
