@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "skin/core/engine_state.h"
@@ -36,32 +37,38 @@ constexpr int kLooksPerControl = 32;
 constexpr int kSweepInterval = 64;
 
 // Each look has its own allocation, so a painter's pointer to it stays valid
-// while other looks are kept. The calling thread's looks (its controls'); made
-// after the thread's memory-image registry, so they go before it when the
-// thread ends.
+// while other looks are kept. The calling thread's looks, by control (a
+// paint looks through its own control's few, never through every control's);
+// made after the thread's memory-image registry, so they go before it when
+// the thread ends.
 using Kept = std::unique_ptr<KeptLook>;
-std::vector<Kept>& keptLooks() {
-  thread_local std::vector<Kept>* looks = nullptr;
+using ControlLooks = std::vector<Kept>;
+std::unordered_map<HWND, ControlLooks>& keptLooks() {
+  thread_local std::unordered_map<HWND, ControlLooks>* looks = nullptr;
   if (!looks) makeThreadRegistries();
   return perThread(looks);
 }
 
-bool samePlace(const Kept& look, HWND control, int area, const RECT& rect, int slot) {
-  return look->control == control && look->area == area && look->key.slot() == slot && EqualRect(&look->rect, &rect);
+bool samePlace(const Kept& look, int area, const RECT& rect, int slot) {
+  return look->area == area && look->key.slot() == slot && EqualRect(&look->rect, &rect);
 }
 
+// Drops the looks of every control for which drop(control, its looks) is true.
 template <class Drop>
-void dropLooks(Drop drop) {
+void dropControls(Drop drop) {
   auto& looks = keptLooks();
-  looks.erase(std::remove_if(looks.begin(), looks.end(), drop), looks.end());
+  for (auto it = looks.begin(); it != looks.end();) it = drop(it->first, it->second) ? looks.erase(it) : std::next(it);
 }
 
 }  // namespace
 
 const MemoryImage* findLook(HWND control, int area, const RECT& rect, const LookKey& key) {
   if (!detail::lookCacheEnabled) return nullptr;
-  for (auto& look : keptLooks())
-    if (samePlace(look, control, area, rect, key.slot())) return look->key == key && look->image ? &look->image : nullptr;
+  auto& looks = keptLooks();
+  auto found = looks.find(control);
+  if (found == looks.end()) return nullptr;
+  for (auto& look : found->second)
+    if (samePlace(look, area, rect, key.slot())) return look->key == key && look->image ? &look->image : nullptr;
   return nullptr;
 }
 
@@ -70,15 +77,13 @@ void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC 
   thread_local int keptSinceSweep = 0;
   if (++keptSinceSweep >= kSweepInterval) {
     keptSinceSweep = 0;
-    dropLooks([](const Kept& look) { return !IsWindow(look->control); });
+    dropControls([](HWND kept, const ControlLooks&) { return !IsWindow(kept); });
   }
-  auto& looks = keptLooks();
+  auto& looks = keptLooks()[control];
   auto same =
-      std::find_if(looks.begin(), looks.end(), [&](const Kept& look) { return samePlace(look, control, area, rect, key.slot()); });
+      std::find_if(looks.begin(), looks.end(), [&](const Kept& look) { return samePlace(look, area, rect, key.slot()); });
   if (same == looks.end()) {
-    auto ofControl = [control](const Kept& look) { return look->control == control; };
-    if (std::count_if(looks.begin(), looks.end(), ofControl) >= kLooksPerControl)
-      looks.erase(std::find_if(looks.begin(), looks.end(), ofControl));
+    if (looks.size() >= static_cast<std::size_t>(kLooksPerControl)) looks.erase(looks.begin());
     auto fresh = std::make_unique<KeptLook>();
     fresh->control = control;
     fresh->topLevel = GetAncestor(control, GA_ROOT);
@@ -92,20 +97,26 @@ void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC 
   if (look.image.width() != w || look.image.height() != h) look.image = MemoryImage::create(w, h);
   if (!look.image) {
     looks.erase(same);
+    if (looks.empty()) keptLooks().erase(control);
     return;
   }
   BitBlt(look.image.dc(), 0, 0, w, h, source, 0, 0, SRCCOPY);
   look.key = key;
 }
 
-void forgetLooks(HWND control) {
-  dropLooks([control](const Kept& look) { return look->control == control; });
-}
+void forgetLooks(HWND control) { keptLooks().erase(control); }
 
 void forgetLooksInside(HWND topLevel) {
-  dropLooks([topLevel](const Kept& look) { return look->topLevel == topLevel || !IsWindow(look->control); });
+  dropControls([topLevel](HWND control, const ControlLooks& looks) {
+    return !IsWindow(control) ||
+           std::any_of(looks.begin(), looks.end(), [topLevel](const Kept& look) { return look->topLevel == topLevel; });
+  });
 }
 
-int keptLookCount() { return static_cast<int>(keptLooks().size()); }
+int keptLookCount() {
+  int count = 0;
+  for (const auto& control : keptLooks()) count += static_cast<int>(control.second.size());
+  return count;
+}
 
 }  // namespace skin
