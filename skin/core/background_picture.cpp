@@ -110,6 +110,7 @@ void usePicture(SkinRecord& record, BitmapObj picture, SIZE whole) {
 struct LaterDecode {
   HWND window = nullptr;
   WPARAM serial = 0;
+  HMODULE module = nullptr;  // a reference the worker gives back as it ends
   std::string bytes;
   PictureBound bound;
   std::atomic<bool> dropped{false};
@@ -147,13 +148,13 @@ thread_local PendingDecodes* pendingSlot = nullptr;
 std::vector<std::shared_ptr<LaterDecode>>& pendingDecodes() { return perThread(pendingSlot).list; }
 
 DWORD WINAPI decodeOnWorker(void* parameter) {
-  // The worker holds its own reference to the module it runs in, so that
+  // The worker was given a reference to the module it runs in, so that
   // skin.dll unloaded meanwhile stays until the worker is done.
   HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&decodeOnWorker), &module);
   {
     std::unique_ptr<std::shared_ptr<LaterDecode>> held(static_cast<std::shared_ptr<LaterDecode>*>(parameter));
     LaterDecode& decode = **held;
+    module = decode.module;
     decode.result = decodePicturePixels(decode.bytes.data(), decode.bytes.size(), decode.bound, decode.pixels,
                                         &decode.whole, &decode.dropped);
     std::lock_guard<std::mutex> hold(decode.lock);
@@ -162,6 +163,7 @@ DWORD WINAPI decodeOnWorker(void* parameter) {
   if (module) FreeLibraryAndExitThread(module, 0);
   return 0;
 }
+
 
 // Starts decoding a large picture on a worker thread; false (nothing
 // started) for a picture small enough to decode now, or when no thread can
@@ -176,10 +178,14 @@ bool decodeLater(SkinRecord& record, const std::string& bytes) {
   decode->serial = nextSerial++;
   decode->bytes = bytes;
   decode->bound = backgroundPictureBound(record);
+  // A reference to this module for the worker, which gives it back as it ends.
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&decodeOnWorker),
+                     &decode->module);
   auto* parameter = new std::shared_ptr<LaterDecode>(decode);
   HANDLE thread = CreateThread(nullptr, 0, &decodeOnWorker, parameter, 0, nullptr);
   if (!thread) {
     delete parameter;
+    if (decode->module) FreeLibrary(decode->module);
     return false;
   }
   CloseHandle(thread);

@@ -151,6 +151,19 @@ inline unsigned to8(unsigned v, int depth) {
 void convertRow(const Header& h, const Colours& c, const unsigned char* row, int first, int count,
                 std::uint32_t* out) {
   const int d = h.depth;
+  // The common kinds of photos, without the general sample reader.
+  if (d == 8 && h.colourType == 2 && !c.hasKey) {
+    const unsigned char* p = row + 3 * static_cast<std::size_t>(first);
+    for (int i = 0; i < count; ++i, p += 3)
+      out[i] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    return;
+  }
+  if (d == 8 && h.colourType == 6) {
+    const unsigned char* p = row + 4 * static_cast<std::size_t>(first);
+    for (int i = 0; i < count; ++i, p += 4)
+      out[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     const std::size_t x = static_cast<std::size_t>(first + i);
     std::uint32_t a = 255, r, g, b;
