@@ -123,6 +123,10 @@ struct SkinOptions {
   // stretched one (3) scaled down to fit that. A picture that does not decode,
   // is cut short, or declares more than 32767 pixels a side or 150 million in
   // all is refused from its header: the window is skinned with its colour.
+  // A picture declaring more than 4 million pixels is decoded on a worker
+  // thread: the window shows its colour at once and the picture as soon as
+  // it is ready (its thread must be pumping messages). PNGs are decoded a row
+  // at a time (an interlaced PNG of over 16 million pixels is refused).
   std::optional<std::string> backgroundPicture;
   std::optional<int> pictureMode;
   std::optional<COLORREF> backgroundColour;

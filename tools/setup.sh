@@ -65,9 +65,10 @@ apt_install() {
 # tests a private display; ImageMagick takes screenshots; Wine's own fonts
 # (Marlett draws the glyphs of system caption buttons, Tahoma is the dialog
 # font); the WenQuanYi font stands in for "宋体"; zh_CN.UTF-8 gives Wine the
-# ANSI code page 936.
+# ANSI code page 936. The engine links zlib statically (its PNG decoder), from
+# libz-mingw-w64-dev for both architectures.
 packages=(cmake ninja-build python3
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 fonts-wine xvfb xauth imagemagick fonts-wqy-zenhei locales)
 read_installed "${packages[@]}" wine32:i386
 missing=()
@@ -77,6 +78,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   apt_install "${missing[@]}"
 fi
+
+for arch in i686 x86_64; do
+  for file in lib/libz.a include/zlib.h; do
+    [ -f "/usr/$arch-w64-mingw32/$file" ] ||
+      fail "libz-mingw-w64-dev is installed but has no /usr/$arch-w64-mingw32/$file: no static zlib for $arch (the engine's PNG decoder needs it)"
+  done
+done
 
 if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   echo "setup: generating the zh_CN.UTF-8 locale"

@@ -4,8 +4,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <random>
 
+#include "skin/core/background_picture.h"
 #include "skin/core/bottom_bar.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
@@ -25,98 +25,6 @@ namespace skin {
 namespace gdip = Gdiplus;
 
 namespace {
-
-// Average colour of 2000 pixels drawn at random from the picture's rightmost
-// tenth of columns, over all rows; the background fill under the picture. The
-// generator is seeded once from the tick count: re-seeding before every draw
-// would, within one tick, sample the same pixel 2000 times.
-COLORREF edgeColourOf(BitmapObj& picture) {
-  int width = static_cast<int>(picture.width());
-  int height = static_cast<int>(picture.height());
-  if (width <= 0 || height <= 0) return 0;
-  int firstColumn = width - std::max(1, width / 10);
-  std::mt19937 random(GetTickCount());
-  std::uniform_int_distribution<int> column(firstColumn, width - 1);
-  std::uniform_int_distribution<int> row(0, height - 1);
-  const int samples = 2000;
-  long long red = 0, green = 0, blue = 0;
-  for (int i = 0; i < samples; ++i) {
-    Gdiplus::ARGB pixel = 0;
-    picture.getPixel(column(random), row(random), pixel);
-    red += (pixel >> 16) & 0xFF;
-    green += (pixel >> 8) & 0xFF;
-    blue += pixel & 0xFF;
-  }
-  return RGB(red / samples, green / samples, blue / samples);
-}
-
-// The picture drawn on a new bitmap of its size (`canvas`), its open edges
-// (right or left, and bottom) faded into the edge colour, so that it blends
-// into the fill around it; returned encoded. Empty when it cannot be made.
-// `whole` is the size of the picture it was cut from (its top left, or top
-// right when anchored right): the bands lie where they lie on the whole.
-std::string fadedIntoEdge(BitmapObj& picture, COLORREF edge, bool anchoredRight, SIZE whole, BitmapObj& canvas) {
-  int width = static_cast<int>(picture.width());
-  int height = static_cast<int>(picture.height());
-  if (!canvas.fromScan0(width, height)) return std::string();
-  {
-    GraphicsObj graphics;
-    if (!graphics.createFromImage(canvas)) return std::string();
-    graphics.drawImageRectRect(picture, realRect(0, 0, static_cast<float>(width), static_cast<float>(height)));
-    Gdiplus::ARGB clear = argbFromColour(edge, 0);
-    Gdiplus::ARGB solid = argbFromColour(edge, 255);
-    // Bands a quarter of the picture wide, from clear at their inner side to
-    // the full edge colour at the picture's last pixel row or column (pixel
-    // centres); the mirrored wrap keeps the ends from tiling back to clear.
-    const gdip::WrapMode mirrored = gdip::WrapModeTileFlipXY;
-    const float wholeWidth = static_cast<float>(std::max<LONG>(whole.cx, width));
-    const float wholeHeight = static_cast<float>(std::max<LONG>(whole.cy, height));
-    float band = std::max(1.0f, wholeWidth / 4.0f);
-    LinearGradientBrushObj across;
-    if (anchoredRight) {
-      const float left = width - wholeWidth;  // the whole picture's left edge
-      across.create(makePoint(left + band - 0.5f, 0), makePoint(left + 0.5f, 0), clear, solid, mirrored);
-      graphics.fillRectangle(across, left, 0, band, static_cast<float>(height));
-    } else {
-      across.create(makePoint(wholeWidth - band + 0.5f, 0), makePoint(wholeWidth - 0.5f, 0), clear, solid, mirrored);
-      graphics.fillRectangle(across, wholeWidth - band, 0, band, static_cast<float>(height));
-    }
-    float bottom = std::max(1.0f, wholeHeight / 4.0f);
-    LinearGradientBrushObj down;
-    down.create(makePoint(0, wholeHeight - bottom + 0.5f), makePoint(0, wholeHeight - 0.5f), clear, solid, mirrored);
-    graphics.fillRectangle(down, 0, wholeHeight - bottom, static_cast<float>(width), bottom);
-  }
-  return canvas.encodePng();
-}
-
-// Edge colour and prepared bytes of the background picture, decoded at most
-// the size the window can show it at. A picture refused (no picture, cut
-// short, too large, or memory ran out) is dropped: the window shows its fill.
-void takeBackgroundPicture(SkinRecord& record, const std::string& bytes) {
-  record.pictureEdgeColour = 0;
-  try {
-    record.backgroundPicture = bytes;
-    BitmapObj picture;
-    SIZE whole = {};
-    if (!decodeBackgroundPicture(record, bytes, picture, &whole) || picture.width() == 0 || picture.height() == 0) {
-      record.backgroundPicture.clear();
-      return;
-    }
-    record.pictureEdgeColour = edgeColourOf(picture);
-    if (record.pictureMode == 0 || record.pictureMode == 1) {
-      BitmapObj faded;
-      std::string prepared = fadedIntoEdge(picture, record.pictureEdgeColour, record.pictureMode == 1, whole, faded);
-      if (prepared.empty()) return;
-      record.backgroundPicture = std::move(prepared);
-      picture = std::move(faded);
-    }
-    // Decoded already: the first render need not decode it again.
-    keepDecodedBackground(record.backgroundPicture, std::move(picture));
-  } catch (...) {
-    record.backgroundPicture.clear();
-    record.pictureEdgeColour = 0;
-  }
-}
 
 // A caption glyph from the set drawn for the display: at 96 DPI, or drawn
 // afresh 1.5 or 2 times larger for 144 and 192 DPI (other DPIs take the
@@ -368,6 +276,7 @@ void applySkin(HWND window, const SkinOptions& options) try {
   takeSystemLook(skinned);
   followHighContrast();
 } catch (...) {
+  dropLaterPicture(window);
 }
 
 }  // namespace skin

@@ -485,7 +485,7 @@ void drawBorderPaths(GraphicsObj& graphics, int w, int h, const Scale& s) {
 
 }  // namespace
 
-bool decodeBackgroundPicture(const SkinRecord& record, const std::string& bytes, BitmapObj& out, SIZE* source) {
+PictureBound backgroundPictureBound(const SkinRecord& record) {
   static const PictureFit fits[] = {PictureFit::kCropTopLeft, PictureFit::kCropTopRight, PictureFit::kCropCentre,
                                     PictureFit::kScale, PictureFit::kCropTopLeft};
   PictureBound bound;
@@ -498,7 +498,11 @@ bool decodeBackgroundPicture(const SkinRecord& record, const std::string& bytes,
     bound.width = std::max<int>(bound.width, monitor.rcMonitor.right - monitor.rcMonitor.left);
     bound.height = std::max<int>(bound.height, monitor.rcMonitor.bottom - monitor.rcMonitor.top);
   }
-  return decodePicture(bytes, bound, out, source);
+  return bound;
+}
+
+bool decodeBackgroundPicture(const SkinRecord& record, const std::string& bytes, BitmapObj& out, SIZE* source) {
+  return decodePicture(bytes, backgroundPictureBound(record), out, source);
 }
 
 void keepDecodedBackground(const std::string& bytes, BitmapObj picture) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/gdiplus/picture_decoder.h"
 
 namespace skin {
 
@@ -94,6 +95,8 @@ const ImageObj* bottomBarPicture(SkinRecord& record, int item);
 // size. False for a picture refused (see decodePicture).
 bool decodeBackgroundPicture(const SkinRecord& record, const std::string& bytes, BitmapObj& out,
                              SIZE* source = nullptr);
+// The bound (and fit) that decode uses.
+PictureBound backgroundPictureBound(const SkinRecord& record);
 
 // Background pictures are decoded once per thread and the last few kept
 // after their windows are gone. A picture the caller holds decoded already

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "skin/core/background_picture.h"
 #include "skin/core/bottom_bar.h"
 #include "skin/core/control_kit.h"
 #include "skin/core/dpi.h"
@@ -338,6 +339,7 @@ void releaseSkinnedWindow(HWND window, int index) {
     }
     for (EditRecord& edit : record.edits) releaseControlHandles(edit.hwnd);
     forgetLooksInside(window);
+    dropLaterPicture(window);
     RemovePropA(window, prop::kBackBuffer);
     skinRegistry.removeAt(index);  // the record's memory images go with it
   }
@@ -351,6 +353,10 @@ LRESULT topLevelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   SkinRecord* found = recordOf(window, index);
   if (!found) return passOn(window, message, wParam, lParam, false);
   SkinRecord& record = *found;
+  if (message == laterPictureMessage()) {  // the engine's own: the host never sees it
+    takeLaterPicture(window, record, wParam);
+    return 0;
+  }
 
   // A window whose caption and frame the engine draws as its non-client area:
   // the frame's messages are the engine's, and the engine's mouse handling

@@ -1,5 +1,6 @@
-// Bounded picture decoding: header sizes, then WIC (clip, convert, scale,
-// copy straight into a GDI+ bitmap's pixels), GDI+ where WIC is missing.
+// Bounded picture decoding: header sizes, then the streaming PNG decoder or
+// WIC (clip, convert, scale, copy into plain pixels), GDI+ where WIC is
+// missing.
 #include "skin/gdiplus/picture_decoder.h"
 
 #include <windows.h>
@@ -133,71 +134,28 @@ bool withinLimits(long long width, long long height) {
          width * height <= kMaxPicturePixels;
 }
 
-// The part of a w x h picture to decode and the size to decode it at.
-struct Plan {
-  WICRect clip = {0, 0, 0, 0};
-  int width = 0;
-  int height = 0;
-};
-
-bool planFor(int w, int h, const PictureBound& bound, Plan& plan) {
-  plan.clip = {0, 0, w, h};
-  plan.width = w;
-  plan.height = h;
-  const int bw = std::max(1, bound.width), bh = std::max(1, bound.height);
-  if (w <= bw && h <= bh) return true;
-  switch (bound.fit) {
-    case PictureFit::kRefuse:
-      return false;
-    case PictureFit::kScale: {
-      const double f = std::min(static_cast<double>(bw) / w, static_cast<double>(bh) / h);
-      plan.width = std::max(1, std::min(bw, static_cast<int>(w * f + 0.5)));
-      plan.height = std::max(1, std::min(bh, static_cast<int>(h * f + 0.5)));
-      return true;
-    }
-    case PictureFit::kCropTopLeft:
-    case PictureFit::kCropTopRight:
-    case PictureFit::kCropCentre: {
-      const int cw = std::min(w, bw), ch = std::min(h, bh);
-      int x = 0, y = 0;
-      if (bound.fit == PictureFit::kCropTopRight) x = w - cw;
-      if (bound.fit == PictureFit::kCropCentre) {
-        x = (w - cw) / 2;
-        y = (h - ch) / 2;
-      }
-      plan.clip = {x, y, cw, ch};
-      plan.width = cw;
-      plan.height = ch;
-      return true;
-    }
-  }
-  return false;
-}
-
-// Copies a source's pixels (32-bit BGRA, straight alpha: GDI+'s ARGB) into a
-// new GDI+ bitmap of the source's size, a band of rows at a time: a scaler
-// may read every source row a request covers at once (Wine's does), so one
-// request for the whole picture would hold the whole source.
-bool copyInto(IWICBitmapSource* source, int width, int height, BitmapObj& out) {
-  if (!out.fromScan0(width, height)) return false;
-  gdip::Rect whole(0, 0, width, height);
-  gdip::BitmapData data{};
-  if (!out.lockBits(&whole, gdip::ImageLockModeWrite, PixelFormat32bppARGB, data)) return false;
+// Copies a source's pixels (32-bit BGRA, straight alpha: GDI+'s ARGB) into
+// `out`, a band of rows at a time: a scaler may read every source row a
+// request covers at once (Wine's does), so one request for the whole picture
+// would hold the whole source.
+bool copyInto(IWICBitmapSource* source, int width, int height, PixelPicture& out) {
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   const int band = 16;
-  bool copied = data.Stride > 0;
-  for (int y = 0; copied && y < height; y += band) {
+  const UINT stride = static_cast<UINT>(width) * 4;
+  for (int y = 0; y < height; y += band) {
     const WICRect rows = {0, y, width, std::min(band, height - y)};
-    const UINT stride = static_cast<UINT>(data.Stride);
-    copied = SUCCEEDED(source->CopyPixels(&rows, stride, stride * static_cast<UINT>(rows.Height),
-                                          static_cast<BYTE*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride));
+    if (FAILED(source->CopyPixels(&rows, stride, stride * static_cast<UINT>(rows.Height),
+                                  reinterpret_cast<BYTE*>(&out.pixels[static_cast<std::size_t>(y) * width]))))
+      return false;
   }
-  out.unlockBits(data);
-  return copied;
+  return true;
 }
 
 enum class WicResult { kDecoded, kRefused, kNoWic };
 
-WicResult decodeWithWic(const void* data, std::size_t size, const PictureBound& bound, BitmapObj& out,
+WicResult decodeWithWic(const void* data, std::size_t size, const PictureBound& bound, PixelPicture& out,
                         SIZE& own) {
   ComScope com;
   ComRef<IWICImagingFactory> factory;
@@ -216,14 +174,15 @@ WicResult decodeWithWic(const void* data, std::size_t size, const PictureBound& 
       FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&w, &h)))
     return WicResult::kRefused;
   own = {static_cast<LONG>(w), static_cast<LONG>(h)};
-  Plan plan;
-  if (!withinLimits(w, h) || !planFor(static_cast<int>(w), static_cast<int>(h), bound, plan))
+  PicturePlan plan;
+  if (!withinLimits(w, h) || !planPicture(static_cast<int>(w), static_cast<int>(h), bound, plan))
     return WicResult::kRefused;
 
   IWICBitmapSource* source = frame.get();
   ComRef<IWICBitmapClipper> clipper;
-  if (plan.clip.Width != static_cast<INT>(w) || plan.clip.Height != static_cast<INT>(h)) {
-    if (FAILED(factory->CreateBitmapClipper(clipper.out())) || FAILED(clipper->Initialize(source, &plan.clip)))
+  const WICRect clip = {plan.x, plan.y, plan.clipWidth, plan.clipHeight};
+  if (clip.Width != static_cast<INT>(w) || clip.Height != static_cast<INT>(h)) {
+    if (FAILED(factory->CreateBitmapClipper(clipper.out())) || FAILED(clipper->Initialize(source, &clip)))
       return WicResult::kRefused;
     source = clipper.get();
   }
@@ -234,7 +193,7 @@ WicResult decodeWithWic(const void* data, std::size_t size, const PictureBound& 
     return WicResult::kRefused;
   source = converter.get();
   ComRef<IWICBitmapScaler> scaler;
-  if (plan.width != plan.clip.Width || plan.height != plan.clip.Height) {
+  if (plan.width != plan.clipWidth || plan.height != plan.clipHeight) {
     if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
         FAILED(scaler->Initialize(source, static_cast<UINT>(plan.width), static_cast<UINT>(plan.height),
                                   WICBitmapInterpolationModeFant)))
@@ -252,16 +211,16 @@ bool decodeWithGdiplus(const void* data, std::size_t size, const PictureBound& b
   if (!whole.fromBytes(data, size)) return false;
   const int w = static_cast<int>(whole.width()), h = static_cast<int>(whole.height());
   own = {w, h};
-  Plan plan;
-  if (!withinLimits(w, h) || !planFor(w, h, bound, plan)) return false;
+  PicturePlan plan;
+  if (!withinLimits(w, h) || !planPicture(w, h, bound, plan)) return false;
   if (!out.fromScan0(plan.width, plan.height)) return false;
   GraphicsObj graphics;
   if (!graphics.createFromImage(out)) return false;
   graphics.setInterpolationMode(7);  // high-quality bicubic
   return statusOk(flat::GdipDrawImageRectRect(
       graphics.native(), whole.native(), 0, 0, static_cast<float>(plan.width), static_cast<float>(plan.height),
-      static_cast<float>(plan.clip.X), static_cast<float>(plan.clip.Y), static_cast<float>(plan.clip.Width),
-      static_cast<float>(plan.clip.Height), gdip::UnitPixel, nullptr, nullptr, nullptr));
+      static_cast<float>(plan.x), static_cast<float>(plan.y), static_cast<float>(plan.clipWidth),
+      static_cast<float>(plan.clipHeight), gdip::UnitPixel, nullptr, nullptr, nullptr));
 }
 
 }  // namespace
@@ -278,22 +237,102 @@ PictureHeader declaredPictureSize(const void* data, std::size_t size, int& width
   return PictureHeader::kUnknown;
 }
 
+bool planPicture(int w, int h, const PictureBound& bound, PicturePlan& plan) {
+  plan = {0, 0, w, h, w, h};
+  const int bw = std::max(1, bound.width), bh = std::max(1, bound.height);
+  if (w <= bw && h <= bh) return true;
+  switch (bound.fit) {
+    case PictureFit::kRefuse:
+      return false;
+    case PictureFit::kScale: {
+      const double f = std::min(static_cast<double>(bw) / w, static_cast<double>(bh) / h);
+      plan.width = std::max(1, std::min(bw, static_cast<int>(w * f + 0.5)));
+      plan.height = std::max(1, std::min(bh, static_cast<int>(h * f + 0.5)));
+      return true;
+    }
+    case PictureFit::kCropTopLeft:
+    case PictureFit::kCropTopRight:
+    case PictureFit::kCropCentre: {
+      const int cw = std::min(w, bw), ch = std::min(h, bh);
+      if (bound.fit == PictureFit::kCropTopRight) plan.x = w - cw;
+      if (bound.fit == PictureFit::kCropCentre) {
+        plan.x = (w - cw) / 2;
+        plan.y = (h - ch) / 2;
+      }
+      plan.clipWidth = plan.width = cw;
+      plan.clipHeight = plan.height = ch;
+      return true;
+    }
+  }
+  return false;
+}
+
+PixelDecode decodePicturePixels(const void* data, std::size_t size, const PictureBound& bound, PixelPicture& out,
+                                SIZE* source, const std::atomic<bool>* cancel) noexcept {
+  out = PixelPicture();
+  if (source) *source = SIZE{0, 0};
+  if (!data || size == 0) return PixelDecode::kRefused;
+  try {
+    int width = 0, height = 0;
+    const PictureHeader header = declaredPictureSize(data, size, width, height);
+    PicturePlan plan;
+    if (header == PictureHeader::kBroken ||
+        (header == PictureHeader::kSize && (!withinLimits(width, height) || !planPicture(width, height, bound, plan))))
+      return PixelDecode::kRefused;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (header == PictureHeader::kSize && size >= 8 && bytes[0] == 0x89 && bytes[1] == 'P') {
+      const PngDecode result = decodePngStream(data, size, plan, out, cancel);
+      if (result == PngDecode::kCancelled) return PixelDecode::kCancelled;
+      if (result != PngDecode::kDecoded) return PixelDecode::kRefused;
+      if (source) *source = SIZE{width, height};
+      return PixelDecode::kDecoded;
+    }
+    SIZE own = {0, 0};
+    const WicResult result = decodeWithWic(data, size, bound, out, own);
+    if (result == WicResult::kNoWic) return PixelDecode::kNoWic;
+    if (result != WicResult::kDecoded) {
+      out = PixelPicture();
+      return PixelDecode::kRefused;
+    }
+    if (source) *source = own;
+    return PixelDecode::kDecoded;
+  } catch (...) {
+    out = PixelPicture();
+    return PixelDecode::kRefused;
+  }
+}
+
+bool bitmapFromPixels(const PixelPicture& pixels, BitmapObj& out) {
+  out.dispose();
+  if (pixels.width <= 0 || pixels.height <= 0 ||
+      pixels.pixels.size() != static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) ||
+      !out.fromScan0(pixels.width, pixels.height))
+    return false;
+  gdip::Rect whole(0, 0, pixels.width, pixels.height);
+  gdip::BitmapData data{};
+  if (!out.lockBits(&whole, gdip::ImageLockModeWrite, PixelFormat32bppARGB, data)) {
+    out.dispose();
+    return false;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 4;
+  for (int y = 0; y < pixels.height; ++y)
+    std::memcpy(static_cast<BYTE*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride,
+                &pixels.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width)], rowBytes);
+  out.unlockBits(data);
+  return true;
+}
+
 bool decodePicture(const void* data, std::size_t size, const PictureBound& bound, BitmapObj& out,
                    SIZE* source) noexcept {
   out.dispose();
   SIZE own = {0, 0};
   if (source) *source = own;
-  if (!data || size == 0) return false;
   try {
-    int width = 0, height = 0;
-    const PictureHeader header = declaredPictureSize(data, size, width, height);
-    Plan plan;
-    if (header == PictureHeader::kBroken ||
-        (header == PictureHeader::kSize && (!withinLimits(width, height) || !planFor(width, height, bound, plan))))
-      return false;
-    WicResult result = decodeWithWic(data, size, bound, out, own);
-    if (result == WicResult::kNoWic && decodeWithGdiplus(data, size, bound, out, own)) result = WicResult::kDecoded;
-    if (result != WicResult::kDecoded) {
+    PixelPicture pixels;
+    const PixelDecode result = decodePicturePixels(data, size, bound, pixels, &own);
+    bool decoded = result == PixelDecode::kDecoded && bitmapFromPixels(pixels, out);
+    if (result == PixelDecode::kNoWic) decoded = decodeWithGdiplus(data, size, bound, out, own);
+    if (!decoded) {
       out.dispose();
       return false;
     }

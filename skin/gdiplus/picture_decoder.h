@@ -4,10 +4,12 @@
 // drawn at, so that a huge picture never lives in memory at its full size.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
 #include "skin/gdiplus/gdiplus_objects.h"
+#include "skin/gdiplus/png_stream.h"
 
 namespace skin {
 
@@ -38,10 +40,16 @@ struct PictureBound {
   PictureFit fit = PictureFit::kRefuse;
 };
 
+// The part of a w x h picture to decode and the size to decode it at, for
+// `bound`; false when a kRefuse bound refuses it.
+bool planPicture(int w, int h, const PictureBound& bound, PicturePlan& plan);
+
 // Decodes encoded picture bytes into `out` (32-bit ARGB) at most bound.width
-// x bound.height pixels; `source`, if given, receives the picture's own size. False, with `out` empty, for bytes that are no
-// picture, a picture cut short or declaring a size beyond the limits, one
-// beyond a kRefuse bound, or when memory runs out; nothing is thrown. Uses the
+// x bound.height pixels; `source`, if given, receives the picture's own size.
+// False, with `out` empty, for bytes that are no picture, a picture cut short
+// or declaring a size beyond the limits, one beyond a kRefuse bound, or when
+// memory runs out; nothing is thrown. PNG is read by the streaming decoder
+// (png_stream.h), which crops and scales row by row; other formats by the
 // system's imaging codecs (WIC), which scale and crop while decoding; GDI+
 // where WIC is not there.
 bool decodePicture(const void* data, std::size_t size, const PictureBound& bound, BitmapObj& out,
@@ -50,5 +58,15 @@ inline bool decodePicture(const std::string& bytes, const PictureBound& bound, B
                           SIZE* source = nullptr) noexcept {
   return decodePicture(bytes.data(), bytes.size(), bound, out, source);
 }
+
+// The same into plain pixels, with no GDI or GDI+ object made: safe on a
+// worker thread. kNoWic: the picture needs GDI+ (no WIC on the system), which
+// only decodePicture uses. `cancel`, when it turns true, stops a PNG decode.
+enum class PixelDecode { kDecoded, kRefused, kCancelled, kNoWic };
+PixelDecode decodePicturePixels(const void* data, std::size_t size, const PictureBound& bound, PixelPicture& out,
+                                SIZE* source = nullptr, const std::atomic<bool>* cancel = nullptr) noexcept;
+
+// A new GDI+ bitmap (32-bit ARGB) holding `pixels`; false when it cannot be made.
+bool bitmapFromPixels(const PixelPicture& pixels, BitmapObj& out);
 
 }  // namespace skin

@@ -1,8 +1,9 @@
 // Pictures not fit to draw, handed to every picture entry point: the
 // background, the push-button image and the bottom-bar items. The table of
 // known bad pictures (garbage, cut short, a huge declared size, a huge valid
-// photo), then a long run of pictures mutated from small PNG, JPEG, BMP and
-// GIF seeds (flipped bytes, cut lengths, declared sizes from 0 to 2^32 - 1,
+// photo), then a long run of pictures mutated from small PNG (interlaced,
+// 16-bit, low bit depths with tRNS, image data split over many chunks), JPEG,
+// BMP and GIF seeds (flipped bytes, cut lengths, declared sizes from 0 to 2^32 - 1,
 // wrong chunk lengths, palette indexes out of range): nothing crashes, every
 // window shows, every handle is given back and memory stays level.
 // --inputs=N sets the long run's count.
@@ -43,6 +44,40 @@ std::string paletteOutOfRange() {
   }
   return kPngSignature + ihdr(16, 8, 8, 3) + pngChunk("PLTE", std::string("\xff\x00\xff\x20\x40\x60", 6)) +
          pngChunk("IDAT", storedDeflated(rows)) + pngChunk("IEND", "");
+}
+
+// A PNG of random image data laid out for its kind (each row's filter byte
+// 0..4), split into IDAT chunks of `split` bytes: interlaced, 16-bit, low
+// bit depths with tRNS, for the decoder's paths the GDI+ seeds do not take.
+std::string randomPng(int w, int h, int depth, int colourType, bool interlaced, const std::string& extra,
+                      std::size_t split, std::uint32_t seed) {
+  const int channels = colourType == 0 || colourType == 3 ? 1 : colourType == 2 ? 3 : colourType == 4 ? 2 : 4;
+  std::mt19937 random(seed);
+  std::string rows;
+  const auto addRows = [&](int pw, int ph) {
+    if (pw <= 0 || ph <= 0) return;
+    const std::size_t bytes = (static_cast<std::size_t>(pw) * channels * depth + 7) / 8;
+    for (int y = 0; y < ph; ++y) {
+      rows += static_cast<char>(random() % 5);
+      for (std::size_t i = 0; i < bytes; ++i) rows += static_cast<char>(random());
+    }
+  };
+  if (interlaced) {
+    static const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    for (const auto& p : passes) addRows((w - p[0] + p[2] - 1) / p[2], (h - p[1] + p[3] - 1) / p[3]);
+  } else {
+    addRows(w, h);
+  }
+  std::string header = ihdr(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), depth, colourType);
+  if (interlaced) {
+    header[8 + 12] = 1;
+    putBe32(header, 8 + 13, crc32(header.data() + 4, 17));
+  }
+  std::string png = kPngSignature + header + extra;
+  const std::string data = storedDeflated(rows);
+  for (std::size_t at = 0; at < data.size(); at += split) png += pngChunk("IDAT", data.substr(at, split));
+  return png + pngChunk("IEND", "");
 }
 
 // --- Seeds encoded by GDI+.
@@ -89,6 +124,12 @@ std::vector<std::string> seeds() {
   }
   list.push_back(paletteOutOfRange());
   list.push_back(blackPng(40, 30));
+  list.push_back(randomPng(19, 13, 8, 6, true, std::string(), 64, 1));
+  list.push_back(randomPng(17, 11, 16, 0, false, pngChunk("tRNS", std::string("\x12\x34", 2)), 50, 2));
+  list.push_back(randomPng(21, 9, 16, 2, true, std::string(), 1 << 16, 3));
+  list.push_back(randomPng(23, 10, 4, 3, true,
+                           pngChunk("PLTE", std::string(24, '\x55')) + pngChunk("tRNS", std::string(5, '\x80')), 40, 4));
+  list.push_back(randomPng(30, 7, 2, 0, false, pngChunk("tRNS", std::string("\x00\x02", 2)), 16, 5));
   return list;
 }
 
