@@ -23,26 +23,14 @@
 #include "skin/controls/trackbar.h"
 #include "skin/core/look_cache.h"
 #include "skin/skin.h"
+#include "bench/support/host_class.h"
 #include "bench/support/bench_clock.h"
 #include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
 
 namespace {
 
-const char* hostClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "BarsBenchHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return "BarsBenchHost";
-}
+const char* hostClass() { return bench::plainHostClass("BarsBenchHost"); }
 
 // The controls measured, one set per window.
 struct Controls {

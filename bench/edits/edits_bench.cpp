@@ -31,26 +31,14 @@
 
 #include "skin/controls/edit.h"
 #include "skin/skin.h"
+#include "bench/support/host_class.h"
 #include "bench/support/bench_clock.h"
 #include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
 
 namespace {
 
-const char* hostClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "EditsBenchHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return "EditsBenchHost";
-}
+const char* hostClass() { return bench::plainHostClass("EditsBenchHost"); }
 
 std::string lines(int count) {
   std::string text;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/host_class.h"
 #include "bench/support/bench_clock.h"
 #include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
@@ -36,20 +37,7 @@ constexpr int kCellWidth = 80;
 constexpr int kCellHeight = 26;
 constexpr int kTop = 40;
 
-const char* hostClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "GridBenchHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return "GridBenchHost";
-}
+const char* hostClass() { return bench::plainHostClass("GridBenchHost"); }
 
 // The window, hidden, with `count` controls; skinned when asked.
 HWND makeWindow(int count, bool skinned) {

@@ -27,26 +27,14 @@
 
 #include "skin/controls/list.h"
 #include "skin/skin.h"
+#include "bench/support/host_class.h"
 #include "bench/support/bench_clock.h"
 #include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
 
 namespace {
 
-const char* hostClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ListsBenchHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return "ListsBenchHost";
-}
+const char* hostClass() { return bench::plainHostClass("ListsBenchHost"); }
 
 HWND child(HWND parent, const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
   return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,

@@ -28,24 +28,12 @@
 #include "skin/controls/toolbar.h"
 #include "skin/core/look_cache.h"
 #include "skin/skin.h"
+#include "bench/support/host_class.h"
 #include "bench/support/bench_clock.h"
 
 namespace {
 
-const char* hostClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ToolbarsBenchHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return "ToolbarsBenchHost";
-}
+const char* hostClass() { return bench::plainHostClass("ToolbarsBenchHost"); }
 
 // Four 16 x 16 icons: a colour square with a white frame and a grey diagonal.
 HIMAGELIST makeImages() {

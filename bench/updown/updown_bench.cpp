@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "bench/support/host_class.h"
 #include "bench/support/bench_clock.h"
 #include "bench/support/desktop_output.h"
 #include "bench/support/repaint_rows.h"
@@ -27,20 +28,7 @@
 
 namespace {
 
-const char* hostClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "UpDownBenchHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return "UpDownBenchHost";
-}
+const char* hostClass() { return bench::plainHostClass("UpDownBenchHost"); }
 
 HWND child(HWND parent, const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
   return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
