@@ -75,7 +75,7 @@ SeeThroughImage::SeeThroughImage(HWND control, const RECT& rect, Area area, cons
       << (skin ? scaleOf(*skin).dpi : windowDpi(control))
       << (owner.direct ? rectInOwner(control) : rectInTopLevel(control)) << controlAlpha << transparentControls
       << trackbarBackground << hoverTracking << accentColour;
-  kept_ = findLook(control, static_cast<int>(area), rect, key);
+  kept_ = findLook(control, static_cast<int>(area), rect, key, &generation_);
   if (kept_) {
     ++detail::lookHits;
     return;
@@ -97,7 +97,7 @@ void SeeThroughImage::finish() { canvas_.reset(); }
 
 void SeeThroughImage::settle() {
   finish();
-  if (toKeep_ && image_) keepLook(control_, static_cast<int>(area_), rect_, *toKeep_, image_.dc(), width_, height_);
+  if (toKeep_ && image_) generation_ = keepLook(control_, static_cast<int>(area_), rect_, *toKeep_, image_.dc(), width_, height_);
   toKeep_.reset();
 }
 

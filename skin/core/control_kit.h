@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -124,6 +125,9 @@ class SeeThroughImage {
   explicit operator bool() const { return (image_ || kept_) && width_ > 0 && height_ > 0; }
   // The image is a kept look: complete, not to be drawn on.
   bool reused() const { return kept_ != nullptr; }
+  // The number of the kept look this image is, or became when it was settled
+  // (look_cache.h: equal numbers, equal pixels); 0 when it is not kept.
+  std::uint64_t lookGeneration() const { return generation_; }
   int width() const { return width_; }
   int height() const { return height_; }
   HDC dc() const { return kept_ ? kept_->dc() : image_.dc(); }
@@ -165,6 +169,7 @@ class SeeThroughImage {
   MemoryImage image_;
   std::optional<DibCanvas> canvas_;
   const MemoryImage* kept_ = nullptr;  // the kept look in use
+  std::uint64_t generation_ = 0;       // its number
   std::optional<LookKey> toKeep_;      // the inputs of the image being drawn
 };
 

@@ -28,7 +28,11 @@ struct KeptLook {
   RECT rect = {};
   LookKey key;
   MemoryImage image;
+  std::uint64_t generation = 0;
 };
+
+// The number the next kept look gets (the calling thread's looks).
+thread_local std::uint64_t nextGeneration = 1;
 
 // A control keeps at most this many looks (one per image rectangle: a header
 // keeps one per item); the oldest goes first.
@@ -62,18 +66,22 @@ void dropControls(Drop drop) {
 
 }  // namespace
 
-const MemoryImage* findLook(HWND control, int area, const RECT& rect, const LookKey& key) {
+const MemoryImage* findLook(HWND control, int area, const RECT& rect, const LookKey& key, std::uint64_t* generation) {
   if (!detail::lookCacheEnabled) return nullptr;
   auto& looks = keptLooks();
   auto found = looks.find(control);
   if (found == looks.end()) return nullptr;
-  for (auto& look : found->second)
-    if (samePlace(look, area, rect, key.slot())) return look->key == key && look->image ? &look->image : nullptr;
+  for (auto& look : found->second) {
+    if (!samePlace(look, area, rect, key.slot())) continue;
+    if (!(look->key == key) || !look->image) return nullptr;
+    if (generation) *generation = look->generation;
+    return &look->image;
+  }
   return nullptr;
 }
 
-void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC source, int w, int h) {
-  if (!detail::lookCacheEnabled || !source || w <= 0 || h <= 0) return;
+std::uint64_t keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC source, int w, int h) {
+  if (!detail::lookCacheEnabled || !source || w <= 0 || h <= 0) return 0;
   thread_local int keptSinceSweep = 0;
   if (++keptSinceSweep >= kSweepInterval) {
     keptSinceSweep = 0;
@@ -98,10 +106,12 @@ void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC 
   if (!look.image) {
     looks.erase(same);
     if (looks.empty()) keptLooks().erase(control);
-    return;
+    return 0;
   }
   BitBlt(look.image.dc(), 0, 0, w, h, source, 0, 0, SRCCOPY);
   look.key = key;
+  look.generation = nextGeneration++;
+  return look.generation;
 }
 
 void forgetLooks(HWND control) { keptLooks().erase(control); }

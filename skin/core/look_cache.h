@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -59,10 +60,14 @@ class LookKey {
 
 // The control's kept look for an image at `rect` (of the client area or the
 // window rectangle, `area`) in the key's slot, made from `key`, or null.
-const MemoryImage* findLook(HWND control, int area, const RECT& rect, const LookKey& key);
+// `generation`, if given, receives the look's number: each keeping of a look
+// gets a new one, so two equal numbers mean the same pixels.
+const MemoryImage* findLook(HWND control, int area, const RECT& rect, const LookKey& key,
+                            std::uint64_t* generation = nullptr);
 // Keeps a copy of the finished image `source` (w x h) as that look; replaces
-// what was kept for the same control, area, rectangle and slot.
-void keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC source, int w, int h);
+// what was kept for the same control, area, rectangle and slot. Returns the
+// look's new number (0 when nothing was kept).
+std::uint64_t keepLook(HWND control, int area, const RECT& rect, const LookKey& key, HDC source, int w, int h);
 // Drops the looks of one control (its window is going), or of every control
 // inside a skinned top-level window.
 void forgetLooks(HWND control);

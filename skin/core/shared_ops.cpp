@@ -3,7 +3,9 @@
 #include "skin/core/shared_ops.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 #include "skin/core/control_kit.h"
@@ -11,6 +13,7 @@
 #include "skin/core/engine_state.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/host_changes.h"
+#include "skin/core/per_thread.h"
 #include "skin/core/primitives.h"
 #include "skin/core/properties.h"
 
@@ -327,23 +330,56 @@ void MarkParentForRelayout(HWND control) {
   if (container && !GetPropA(parent, prop::kFrameIndex)) record->containerRecords[container].relayout = 1;
 }
 
+namespace {
+
+// The brush of each control's last colour answer and the number of the kept
+// background it was made from (the calling thread's controls).
+struct AnswerBrush {
+  std::uint64_t generation = 0;
+  HANDLE brush = nullptr;
+};
+std::unordered_map<HWND, AnswerBrush>& answerBrushes() {
+  thread_local std::unordered_map<HWND, AnswerBrush>* brushes = nullptr;
+  return perThread(brushes);
+}
+
+}  // namespace
+
 void releaseControlHandles(HWND control) {
   if (!control) return;
   for (const char* name : {prop::kColourBrush, prop::kHeldHandle})
     if (HANDLE handle = takeProp(control, name)) DeleteObject(handle);
+  answerBrushes().erase(control);
 }
 
 // The pattern brush of a colour answer. On a skinned window it is made
 // straight from the background image (kept between answers while its inputs
-// stay the same), the pixels seeThroughBitmap would copy out of it.
-HBRUSH seeThroughBrush(HWND control) {
+// stay the same), the pixels seeThroughBitmap would copy out of it; while that
+// kept image is the one the control's `previous` answer was made from, the
+// previous brush is the answer again (no brush made, no property written).
+HBRUSH seeThroughBrush(HWND control, HANDLE previous) {
   if (!skinnedAncestorIndex(control)) {
     ScopedBitmap background(seeThroughBitmap(control));
     return background ? CreatePatternBrush(background.get()) : nullptr;
   }
-  return withColourAnswerBackground(control, [](SeeThroughImage& capture) -> HBRUSH {
+  return withColourAnswerBackground(control, [control, previous](SeeThroughImage& capture) -> HBRUSH {
     HBITMAP bitmap = capture.bitmap();
-    return bitmap ? CreatePatternBrush(bitmap) : nullptr;
+    if (!bitmap) return nullptr;
+    auto& brushes = answerBrushes();
+    const std::uint64_t generation = capture.lookGeneration();
+    auto made = brushes.find(control);
+    if (generation && previous && made != brushes.end() && made->second.generation == generation &&
+        made->second.brush == previous)
+      return static_cast<HBRUSH>(previous);
+    HBRUSH brush = CreatePatternBrush(bitmap);
+    if (brush && generation) {
+      brushes[control] = AnswerBrush{generation, brush};
+      if (brushes.size() % 256 == 0)
+        for (auto it = brushes.begin(); it != brushes.end();) it = IsWindow(it->first) ? std::next(it) : brushes.erase(it);
+    } else if (made != brushes.end()) {
+      brushes.erase(made);
+    }
+    return brush;
   });
 }
 
@@ -351,16 +387,17 @@ LRESULT seeThroughColourAnswer(HWND control, HDC dc, COLORREF text) {
   SetTextColor(dc, text);
   SetBkMode(dc, TRANSPARENT);
   if (HANDLE held = takeProp(control, prop::kHeldHandle)) DeleteObject(held);
-  // The new brush takes the previous answer's place in the property (one
+  // A new brush takes the previous answer's place in the property (one
   // write, where removing it first and setting it again were two round trips
   // to the window server); the previous brush goes once it is replaced.
   HANDLE previous = readProp(control, prop::kColourBrush);
-  HBRUSH brush = seeThroughBrush(control);
+  HBRUSH brush = seeThroughBrush(control, previous);
+  if (brush == previous) return reinterpret_cast<LRESULT>(brush);
   if (brush)
     writeProp(control, prop::kColourBrush, brush);
   else if (previous)
     takeProp(control, prop::kColourBrush);
-  if (previous && previous != brush) DeleteObject(previous);
+  if (previous) DeleteObject(previous);
   return reinterpret_cast<LRESULT>(brush);
 }
 

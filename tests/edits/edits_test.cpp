@@ -605,14 +605,25 @@ TEST(HeldObjects, ReplacedBrushesDeletedAndLastOnesGoWithWindow) {
   host.skin();
   HWND part = FindWindowExA(combo, nullptr, "Edit", nullptr);
   HDC dc = GetDC(part);
+  // A tint of the host's own, new for each answer, so each answer draws over
+  // another background and hands out a new brush.
+  auto tint = [](HWND control, int i) {
+    SetPropA(control, "Kj_bjys", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(RGB(40 * i, 0, 200))));
+    SetPropA(control, "Kj_bjystmd", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(100)));
+  };
   std::vector<HGDIOBJ> handedOut;
   for (int i = 0; i < 5; ++i) {
+    tint(part, i);
     HGDIOBJ brush = reinterpret_cast<HGDIOBJ>(
         SendMessageA(combo, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(part)));
     ASSERT_NE(brush, nullptr);
     EXPECT_EQ(GetPropA(part, "Kj_dxjb"), brush);
     handedOut.push_back(brush);
   }
+  // Asked again over the same background: the same brush, nothing replaced.
+  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(combo, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                                   reinterpret_cast<LPARAM>(part))),
+            handedOut.back());
   ReleaseDC(part, dc);
   for (size_t i = 0; i + 1 < handedOut.size(); ++i)
     EXPECT_EQ(GetObjectType(handedOut[i]), 0u) << "brush " << i << " not deleted when replaced";
@@ -621,9 +632,11 @@ TEST(HeldObjects, ReplacedBrushesDeletedAndLastOnesGoWithWindow) {
   // The same for the skinned window's answers to an edit of its own.
   dc = GetDC(edit);
   std::vector<HGDIOBJ> forEdit;
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
+    tint(edit, i);
     forEdit.push_back(reinterpret_cast<HGDIOBJ>(
         SendMessageA(host.window(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit))));
+  }
   ReleaseDC(edit, dc);
   for (size_t i = 0; i + 1 < forEdit.size(); ++i)
     EXPECT_EQ(GetObjectType(forEdit[i]), 0u) << "window's brush " << i << " not deleted when replaced";

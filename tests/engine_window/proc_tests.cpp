@@ -246,8 +246,22 @@ TEST(ChildControls, ColourAnswersDeleteEachHeldHandleOnce) {
     return reinterpret_cast<HGDIOBJ>(SendMessageA(window, message, reinterpret_cast<WPARAM>(dc),
                                                   reinterpret_cast<LPARAM>(label)));
   };
+  // The colour a brush paints at the label's top left.
+  auto brushColour = [](HGDIOBJ brush) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(8, 8, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    RECT all = {0, 0, 8, 8};
+    FillRect(memory, &all, static_cast<HBRUSH>(brush));
+    COLORREF colour = GetPixel(memory, 2, 2);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return colour;
+  };
   HGDIOBJ first = answer(WM_CTLCOLORSTATIC);
   ASSERT_NE(first, nullptr);
+  const COLORREF firstColour = brushColour(first);
   EXPECT_EQ(GetObjectType(first), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(GetPropA(label, "Kj_dxjb"), first);
   EXPECT_EQ(GetObjectType(held), 0u) << "the held bitmap is deleted";
@@ -255,9 +269,19 @@ TEST(ChildControls, ColourAnswersDeleteEachHeldHandleOnce) {
 
   // Made after that answer, named by no property: later answers leave it alone.
   HBITMAP bystander = CreateBitmap(4, 4, 1, 32, nullptr);
+  // Asked again over the same background: the same brush, nothing made.
+  EXPECT_EQ(answer(WM_CTLCOLORSTATIC), first);
+  EXPECT_EQ(GetPropA(label, "Kj_dxjb"), first);
+  // A tint of the host's own changes the background: a new brush, the
+  // previous one deleted.
+  SetPropA(label, "Kj_bjys", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(RGB(200, 0, 0))));
+  SetPropA(label, "Kj_bjystmd", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(128)));
   HGDIOBJ second = answer(WM_CTLCOLORSTATIC);
+  EXPECT_NE(second, first);
   EXPECT_EQ(GetObjectType(first), 0u);
   EXPECT_NE(GetObjectType(second), 0u);
+  EXPECT_EQ(GetPropA(label, "Kj_dxjb"), second);
+  EXPECT_NE(brushColour(second), firstColour) << "the new brush shows the new tint";
   HGDIOBJ hollow = answer(WM_CTLCOLORBTN);
   EXPECT_EQ(hollow, GetStockObject(NULL_BRUSH));
   EXPECT_EQ(GetObjectType(second), 0u);
