@@ -95,7 +95,10 @@ typedef struct SKIN_OPTIONSW {
    * window can show (see SkinOptions::backgroundPicture in skin.h). A picture
    * that does not decode, is cut short, or declares more than 32767 pixels a
    * side or 150 million in all is refused: the window is skinned with its
-   * colour and the call still succeeds. */
+   * colour and the call still succeeds. The bytes are copied: the caller may
+   * free them when the call returns. A picture declaring more than 4 million
+   * pixels is decoded on a worker thread: the window shows its colour at once
+   * and the picture when it is ready (its thread must be pumping messages). */
   const BYTE* backgroundPicture;
   DWORD backgroundPictureSize;
   int pictureMode; /* SKIN_PICTURE_* */
